@@ -1,0 +1,56 @@
+// The shared animation state: the worm table, the shared scalars, the body ring, the figure
+// sprite and the finale's own values. Plain data that lives for the whole run; the driver, the
+// worm step and the finale work on one of these, and a test simply makes a fresh one.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace wormfall {
+
+inline constexpr int maxWorms = 50;
+inline constexpr int ringSlots = 10001; // indices 0..10000
+inline constexpr int figureSpriteBytes = 448;
+
+struct WormTable {
+    // Entry i is worm i (1..wormCount); entry 0 exists and is never used.
+    std::array<float, maxWorms + 1> heading{};
+    std::array<float, maxWorms + 1> wavePhase{};
+    std::array<float, maxWorms + 1> anchorX{};
+    std::array<float, maxWorms + 1> anchorY{};
+    std::array<float, maxWorms + 1> turnSign{};
+    std::array<float, maxWorms + 1> colour{};
+};
+
+struct BodyRing {
+    // Slot 5 * (i - 1) + j holds body point j of worm i as last drawn.
+    std::array<std::int16_t, ringSlots> ringX{};
+    std::array<std::int16_t, ringSlots> ringY{};
+};
+
+using FigureSprite = std::array<std::uint8_t, figureSpriteBytes>;
+
+struct AnimationState {
+    int wormCount = 0; // 50 once start-up has begun; a whole number kept as one
+    float turnAngle = 0;
+    float waveClock = 0;
+    int ringCursor = 0; // a whole number kept as one
+    std::string polledKey;
+    WormTable worms;
+    BodyRing ring;
+    FigureSprite figureSprite{};
+
+    // The finale's own.
+    float fallSpeed = 0;
+    int landedCount = 0;
+    float riseX = 0;
+    float riseY = 0;
+
+    // Counts kept for the recorder's trace; nothing in the animation reads them.
+    int crawlFrames = 0;
+    int fallSweeps = 0;
+    int placements = 0;
+};
+
+} // namespace wormfall
