@@ -9,6 +9,7 @@ namespace wormfall {
 
 enum class Phase {
     startUp, // before the crawl
+    primed,  // the priming sweep done: the worm table filled, the body ring primed
     figure,  // the figure drawn and captured, before the screen is cleared
     crawl,   // crawl frame `number`, counted from 1
     credit,  // the credit line drawn

@@ -6,6 +6,7 @@ namespace wormfall {
 std::string momentName(Moment moment) {
     switch (moment.phase) {
     case Phase::startUp: return "startup";
+    case Phase::primed: return "primed";
     case Phase::figure: return "figure";
     case Phase::crawl: return "crawl:" + std::to_string(moment.number);
     case Phase::credit: return "credit";
