@@ -1,0 +1,110 @@
+#include <span>
+
+#include "phases.h"
+#include "screen/Draw.h"
+#include "worm/worm.h"
+
+namespace wormfall {
+namespace {
+
+constexpr float finaleTurnAngle = 1.57f; // also the heading of a landed worm
+constexpr float hopHeight = 20.0f;
+constexpr float fallGrowth = 1.005f;
+constexpr float landingLine = 530.0f;
+constexpr float groundLine = 450.0f;
+constexpr int toneFrequency = 100;
+constexpr float toneTicks = 0.2f;
+constexpr float riseStartY = 400.0f;
+constexpr float riseLastY = 10.0f; // the rise stops after the first placement below this
+
+void drawFinaleWorm(Services& sv, AnimationState& st, int i) {
+    const WormTable& w = st.worms;
+    drawWorm(sv, st, w.anchorX[i], w.anchorY[i], 5, 5, 7, w.heading[i], w.wavePhase[i],
+             w.turnSign[i], w.colour[i]);
+}
+
+} // namespace
+
+void finaleStart(Services& sv, AnimationState& st) {
+    checkBreak(sv);
+    st.fallSpeed = 1.0f;
+    st.turnAngle = finaleTurnAngle;
+}
+
+void hop(Services& sv, AnimationState& st) {
+    sv.moment = {Phase::hop, 0};
+    for (int i = 1; i <= st.wormCount; ++i) {
+        checkBreak(sv);
+        st.worms.anchorY[i] = st.worms.anchorY[i] - hopHeight;
+        checkBreak(sv);
+        drawFinaleWorm(sv, st, i);
+    }
+    presentFrame(sv, {Phase::hop, 0});
+}
+
+void fallStep(Services& sv, AnimationState& st, int i) {
+    WormTable& w = st.worms;
+    checkBreak(sv);
+    st.fallSpeed = st.fallSpeed * fallGrowth;
+    checkBreak(sv);
+    drawFinaleWorm(sv, st, i); // the draw comes before the move
+    checkBreak(sv);
+    w.anchorY[i] = w.anchorY[i] + st.fallSpeed;
+    checkBreak(sv);
+    if (w.anchorY[i] > landingLine) {
+        w.anchorY[i] = groundLine;
+        // Start-up headings are multiples of 3 * 2^-23 in [1, 2), which 1.57 is not, so this is
+        // true exactly at a worm's first pass of the landing line.
+        if (w.heading[i] != finaleTurnAngle) {
+            w.heading[i] = finaleTurnAngle;
+            ++st.landedCount;
+        }
+    }
+}
+
+void fall(Services& sv, AnimationState& st) {
+    do {
+        const int sweep = ++st.fallSweeps;
+        sv.moment = {Phase::fall, sweep};
+        for (int i = 1; i <= st.wormCount; ++i) fallStep(sv, st, i);
+        presentFrame(sv, {Phase::fall, sweep});
+        checkBreak(sv);
+    } while (st.landedCount != st.wormCount); // tested only after a whole sweep
+}
+
+void rise(Services& sv, AnimationState& st) {
+    checkBreak(sv);
+    st.riseY = riseStartY;
+    st.riseX = random(sv) * 500.0f + 50.0f;
+    const int x = roundToInt(st.riseX);
+    do {
+        const int step = st.placements + 1;
+        sv.moment = {Phase::rise, step};
+        checkBreak(sv);
+        st.riseY = st.riseY - 1.0f;
+        // The pause between placements is the platform's pacing, taken when each placement is
+        // presented, in place of a counted busy-wait.
+        checkBreak(sv);
+        if (!pollKey(sv).empty()) endProgram(sv, EndReason::keyDuringRise);
+        checkBreak(sv);
+        putBlock(sv.screen, x, roundToInt(st.riseY), std::span<const std::uint8_t>(st.figureSprite),
+                 blockCopy);
+        st.placements = step;
+        presentFrame(sv, {Phase::rise, step});
+    } while (!(st.riseY < riseLastY));
+}
+
+void runFinale(Services& sv, AnimationState& st) {
+    finaleStart(sv, st);
+    hop(sv, st);
+    fall(sv, st);
+    checkBreak(sv);
+    playTone(sv, toneFrequency, toneTicks);
+    rise(sv, st);
+    checkBreak(sv);
+    clearScreen(sv.screen);
+    presentFrame(sv, {Phase::end, 0});
+    endProgram(sv, EndReason::cleared);
+}
+
+} // namespace wormfall

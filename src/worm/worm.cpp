@@ -1,0 +1,97 @@
+#include "worm.h"
+
+#include <array>
+#include <cstdint>
+
+#include "screen/Draw.h"
+#include "screen/singleMath.h"
+
+namespace wormfall {
+namespace {
+
+// The wave's shape along the body depends only on segmentCount, spacing and amplitude, which
+// take two sets of values in the whole run; each set is worked out once and kept here.
+struct WaveShape {
+    float segmentCount = -1, spacing = 0, amplitude = 0;
+    int points = 0;
+    std::array<std::int16_t, 16> factor{};
+};
+
+std::int16_t waveFactorAt(float axialStart, float axial, float amplitude) {
+    return static_cast<std::int16_t>(roundToInt(cosSingle((axialStart - axial) / 5.0f) * amplitude));
+}
+
+const WaveShape* waveShape(float segmentCount, float spacing, float amplitude, float axialStart) {
+    static std::array<WaveShape, 4> cache{};
+    for (const WaveShape& shape : cache)
+        if (shape.segmentCount == segmentCount && shape.spacing == spacing &&
+            shape.amplitude == amplitude)
+            return &shape;
+    if (!(segmentCount >= 1.0f && segmentCount <= 16.0f)) return nullptr;
+    static unsigned next = 0;
+    WaveShape& shape = cache[next++ % cache.size()];
+    shape = WaveShape{segmentCount, spacing, amplitude, 0, {}};
+    for (float j = 1; j <= segmentCount; j += 1.0f) {
+        const float axial = (j - 1.0f) * spacing + axialStart;
+        shape.factor[static_cast<std::size_t>(shape.points++)] =
+            waveFactorAt(axialStart, axial, amplitude);
+    }
+    return &shape;
+}
+
+} // namespace
+
+void drawWorm(Services& sv, AnimationState& st, float anchorX, float anchorY, float segmentCount,
+              float spacing, float amplitude, float heading, float wavePhase, float turnSign,
+              float colour) {
+    checkBreak(sv);
+    Screen& screen = sv.screen;
+    BodyRing& ring = st.ring;
+    const float axialStart = -((segmentCount - 1.0f) * spacing) / 2.0f;
+    const float theta = turnSign * st.turnAngle + heading;
+    const float axisCos = cosSingle(theta);
+    const float axisSin = sinSingle(theta);
+    // Same for every body point of the call.
+    const float swing = cosSingle(wavePhase + st.waveClock);
+    const int drawColour = roundToInt(colour);
+    const int ringLength = static_cast<int>(segmentCount) * st.wormCount;
+    const WaveShape* shape = waveShape(segmentCount, spacing, amplitude, axialStart);
+
+    int oldX = 0, oldY = 0, prevX = 0, prevY = 0;
+    int j = 1;
+    for (float point = 1; point <= segmentCount; point += 1.0f, ++j) {
+        checkBreak(sv);
+        const float axial = (point - 1.0f) * spacing + axialStart;
+        const std::int16_t waveFactor = shape ? shape->factor[static_cast<std::size_t>(j - 1)]
+                                              : waveFactorAt(axialStart, axial, amplitude);
+        const float lateral = static_cast<float>(waveFactor) * swing;
+        const float offsetX = axial * axisCos - lateral * axisSin;
+        const float offsetY = axial * axisSin + lateral * axisCos;
+
+        if (++st.ringCursor > ringLength) st.ringCursor = 1;
+        const auto s = static_cast<std::size_t>(st.ringCursor);
+        if (j == 1) {
+            oldX = ring.ringX[s];
+            oldY = ring.ringY[s];
+        }
+        drawLine(screen, ring.ringX[s], ring.ringY[s], oldX, oldY, 0);
+        oldX = ring.ringX[s];
+        oldY = ring.ringY[s];
+
+        // Each sum is formed once and serves both the segment's end and the ring entry, so the
+        // erase one sweep later meets the drawn pixels exactly.
+        const int newX = roundToInt(anchorX + offsetX);
+        const int newY = roundToInt(anchorY + offsetY);
+        if (j == 1) {
+            prevX = newX;
+            prevY = newY;
+        }
+        drawLine(screen, prevX, prevY, newX, newY, drawColour);
+        prevX = newX;
+        prevY = newY;
+        ring.ringX[s] = static_cast<std::int16_t>(newX);
+        ring.ringY[s] = static_cast<std::int16_t>(newY);
+    }
+}
+
+} // namespace wormfall
