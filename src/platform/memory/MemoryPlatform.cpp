@@ -1,0 +1,93 @@
+#include "MemoryPlatform.h"
+
+#include <utility>
+
+#include "screen/ProgramEnd.h"
+
+namespace wormfall {
+namespace {
+
+// The crawl's and the rise's moments are polled; their keys wait for the poll, not the frame.
+bool isPolled(Phase phase) {
+    return phase == Phase::crawl || phase == Phase::rise;
+}
+
+void typeKey(Input& input, const ScriptedKey& key) {
+    if (key.isBreak)
+        input.breakPending = true;
+    else
+        pushKey(input.keys, key.text); // a full buffer drops it, as the PC's does
+}
+
+} // namespace
+
+MemoryPlatform::MemoryPlatform(MemorySetup setup)
+    : setup_(std::move(setup)), typed_(setup_.keys.size(), false) {}
+
+std::string MemoryPlatform::openDisplay() {
+    if (!setup_.displayFailure.empty()) return setup_.displayFailure;
+    displayOpen_ = true;
+    return {};
+}
+
+void MemoryPlatform::closeDisplay() {
+    displayOpen_ = false;
+}
+
+void MemoryPlatform::typeKeysFor(Input& input, Moment moment) {
+    for (std::size_t k = 0; k < setup_.keys.size(); ++k) {
+        const ScriptedKey& key = setup_.keys[k];
+        if (typed_[k] || key.atWait || !(key.moment == moment)) continue;
+        typed_[k] = true;
+        typeKey(input, key);
+    }
+}
+
+void MemoryPlatform::present(const Screen& screen, Moment moment, Input& input) {
+    if (moment.phase == Phase::crawl && moment.number > setup_.maxFrames)
+        throw ProgramEnd{scriptEndedStatus, EndReason::scriptEnded,
+                         "no key in " + std::to_string(setup_.maxFrames) + " crawl frames"};
+    for (const Moment& wanted : setup_.snapshotsAt) {
+        if (!(wanted == moment)) continue;
+        snapshots_.push_back({moment, {screen.pixels.begin(), screen.pixels.end()}});
+        break;
+    }
+    if (setup_.observer) setup_.observer(moment, screen);
+    if (!isPolled(moment.phase)) typeKeysFor(input, moment);
+}
+
+void MemoryPlatform::pumpInput(Input& input, Moment moment) {
+    if (isPolled(moment.phase)) typeKeysFor(input, moment);
+}
+
+void MemoryPlatform::waitForKey(const Screen&, Input& input, Moment moment) {
+    if (moment.phase != Phase::credit) {
+        // Headless, a closing message has nobody to wait for.
+        pushKey(input.keys, " ");
+        return;
+    }
+    for (std::size_t k = 0; k < setup_.keys.size(); ++k) {
+        if (typed_[k] || !setup_.keys[k].atWait) continue;
+        typed_[k] = true;
+        typeKey(input, setup_.keys[k]);
+        return; // one per call: a break leaves the buffer empty, so waitKey asks again
+    }
+    throw ProgramEnd{scriptEndedStatus, EndReason::scriptEnded,
+                     "no key for waitKey on the credit path"};
+}
+
+double MemoryPlatform::timeOfDay() {
+    return setup_.timeOfDay;
+}
+
+void MemoryPlatform::startTone(int frequency, double seconds) {
+    tones_.push_back({frequency, seconds});
+}
+
+const Snapshot* MemoryPlatform::snapshotAt(Moment moment) const {
+    for (const Snapshot& shot : snapshots_)
+        if (shot.moment == moment) return &shot;
+    return nullptr;
+}
+
+} // namespace wormfall
