@@ -1,0 +1,87 @@
+#include "png.h"
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+#include <png.h>
+
+namespace wormfall {
+namespace {
+
+struct PngMessage {
+    char text[200] = {};
+};
+
+// libpng reports an error here, then jumps back to the setjmp in writeRows.
+[[noreturn]] void onPngError(png_structp png, png_const_charp message) {
+    auto* out = static_cast<PngMessage*>(png_get_error_ptr(png));
+    std::snprintf(out->text, sizeof out->text, "%s", message);
+    png_longjmp(png, 1);
+}
+void onPngWarning(png_structp, png_const_charp) {}
+
+std::uint8_t level8(int level6) {
+    return static_cast<std::uint8_t>(level6 * 255 / 63);
+}
+
+// Only trivially destructible locals here, since libpng leaves by longjmp on an error.
+bool writeRows(png_structp png, png_infop info, std::FILE* file, const png_color* colours,
+               const std::uint8_t* pixels, int width, int height) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_init_io(png, file);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_PLTE(png, info, colours, 16);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y)
+        png_write_row(png, pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width));
+    png_write_end(png, nullptr);
+    return true;
+}
+
+} // namespace
+
+std::array<Rgb, 16> paletteRgb() {
+    // 6-bit levels of the colours 0..15: black, blue, green, cyan, red, magenta, brown, light
+    // grey, dark grey, then the bright ones.
+    constexpr int dac[16][3] = {{0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},
+                                {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
+                                {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
+                                {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
+    std::array<Rgb, 16> rgb{};
+    for (int c = 0; c < 16; ++c)
+        rgb[c] = {level8(dac[c][0]), level8(dac[c][1]), level8(dac[c][2])};
+    return rgb;
+}
+
+std::string writeIndexedPng(const std::string& path, std::span<const std::uint8_t> pixels,
+                            int width, int height) {
+    if (width <= 0 || height <= 0 ||
+        pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+        return "the picture's size does not match its pixels";
+    for (std::uint8_t index : pixels)
+        if (index > 15) return "a pixel is not a colour index 0..15";
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return std::strerror(errno);
+    PngMessage message;
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, &message, onPngError, onPngWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    png_color colours[16];
+    const std::array<Rgb, 16> rgb = paletteRgb();
+    for (int c = 0; c < 16; ++c)
+        colours[c] = {rgb[c].r, rgb[c].g, rgb[c].b};
+    std::string reason;
+    if (!info)
+        reason = "libpng could not start";
+    else if (!writeRows(png, info, file, colours, pixels.data(), width, height))
+        reason = message.text;
+    png_destroy_write_struct(&png, &info);
+    if (std::fclose(file) != 0 && reason.empty()) reason = std::strerror(errno);
+    return reason;
+}
+
+} // namespace wormfall

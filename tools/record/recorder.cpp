@@ -1,0 +1,108 @@
+#include "recorder.h"
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <memory>
+
+#include "driver/program.h"
+#include "files.h"
+#include "png.h"
+#include "trace.h"
+#include "wav.h"
+
+namespace wormfall {
+namespace {
+
+struct Recording {
+    Services sv;
+    AnimationState st;
+    PrimedCopy primed;
+};
+
+MemorySetup setupFor(const RecordOptions& options, double timeOfDay, Recording& rec) {
+    MemorySetup setup;
+    setup.timeOfDay = timeOfDay;
+    setup.keys = options.keys;
+    setup.snapshotsAt = options.snaps;
+    setup.maxFrames = options.maxFrames;
+    setup.observer = [&rec](Moment moment, const Screen&) {
+        if (moment.phase != Phase::primed) return;
+        // The priming sweep leaves the table as filling made it, so this is the filled table.
+        rec.primed = {true, rec.st.wormCount, rec.st.worms, rec.st.turnAngle, rec.st.waveClock};
+    };
+    return setup;
+}
+
+// Returns false (after saying why) when something could not be written.
+bool writeOutputs(const RecordOptions& options, float timeOfDay, const Recording& rec,
+                  const MemoryPlatform& platform, const RunResult& result, std::ostream& errors) {
+    bool written = true;
+    auto check = [&](const std::string& path, const std::string& reason) {
+        if (reason.empty()) return;
+        errors << "wormfall-record: cannot write " << path << ": " << reason << '\n';
+        written = false;
+    };
+    if (!options.outDir.empty()) {
+        const std::string madeReason = makeDirectory(options.outDir);
+        check(options.outDir, madeReason);
+        if (madeReason.empty()) {
+            for (const Moment& wanted : options.snaps) {
+                const Snapshot* shot = platform.snapshotAt(wanted);
+                if (!shot) {
+                    errors << "wormfall-record: no snapshot at " << momentName(wanted)
+                           << ": the run did not get there\n";
+                    continue;
+                }
+                const std::string path = options.outDir + "/" + snapshotFileName(wanted) + ".png";
+                check(path, writeIndexedPng(path, shot->pixels, screenWidth, screenHeight));
+            }
+            const std::string path = options.outDir + "/trace.json";
+            check(path, writeFile(path, traceJson(timeOfDay, rec.primed, rec.st, platform.tones(),
+                                                  result)));
+        }
+    }
+    if (!options.wavFile.empty())
+        check(options.wavFile,
+              writeFile(options.wavFile,
+                        wavBytes(toneSamples(platform.tones(), wavSampleRate), wavSampleRate)));
+    return written;
+}
+
+} // namespace
+
+double clockTimeOfDay() {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t whole = std::chrono::system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&whole, &local);
+    const auto sinceSecond = now - std::chrono::system_clock::from_time_t(whole);
+    const int hundredths = std::clamp(
+        static_cast<int>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(sinceSecond).count() / 10),
+        0, 99);
+    return timeOfDayFromParts(local.tm_hour, local.tm_min, std::min(local.tm_sec, 59), hundredths);
+}
+
+std::string snapshotFileName(Moment moment) {
+    std::string name = momentName(moment);
+    std::replace(name.begin(), name.end(), ':', '-');
+    return name;
+}
+
+int runRecorder(const RecordOptions& options, std::ostream& errors) {
+    // The screen and the animation state are large; they live on the heap.
+    auto rec = std::make_unique<Recording>();
+    const double timeOfDay = options.timeOfDay ? *options.timeOfDay : clockTimeOfDay();
+    MemoryPlatform platform(setupFor(options, timeOfDay, *rec));
+    rec->sv.platform = &platform;
+    const RunResult result = runProgram(rec->sv, rec->st);
+    if (result.reason == EndReason::scriptEnded)
+        errors << "wormfall-record: " << result.detail << '\n';
+    // The run read the time of day as a single, as timeOfDay's result is.
+    if (!writeOutputs(options, static_cast<float>(timeOfDay), *rec, platform, result, errors))
+        return outputFailedStatus;
+    return result.status;
+}
+
+} // namespace wormfall

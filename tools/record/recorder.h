@@ -1,0 +1,22 @@
+// One recording: the real program run on the memory backend as the options say, then the
+// snapshots, the trace and the tone written out.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "options.h"
+
+namespace wormfall {
+
+// The time of day from the local clock: seconds since midnight, in hundredths.
+double clockTimeOfDay();
+
+// "crawl:12" → "crawl-12": a moment's name as a file name.
+std::string snapshotFileName(Moment moment);
+
+// Returns the exit status: the run's own, or outputFailedStatus when an output could not be
+// written. One-line messages go to `errors`.
+int runRecorder(const RecordOptions& options, std::ostream& errors);
+
+} // namespace wormfall
