@@ -12,8 +12,7 @@ constexpr const char* hitAnyKey = "Hit any key to return to system";
 // The window is the program's console: the closing words go there, then one key ends it.
 void waitOnConsole(Services& sv) {
     printLine(sv.screen, hitAnyKey);
-    sv.moment = {Phase::ending, 0};
-    presentFrame(sv, sv.moment);
+    showFrame(sv, {Phase::ending, 0});
     waitKey(sv);
 }
 

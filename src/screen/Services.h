@@ -61,7 +61,9 @@ inline void checkBreak(const Services& sv) {
 
 // Gathers input at a poll and ends the run at once when the window was closed.
 void pumpInput(Services& sv);
-// Presents the screen at the driver's current moment (and paces the frame).
+// Presents the screen at this moment (and paces the frame), then notices a break.
 void presentFrame(Services& sv, Moment moment);
+// The same without the break check, for the closing words after a break or failure.
+void showFrame(Services& sv, Moment moment);
 
 } // namespace wormfall

@@ -31,10 +31,15 @@ void pumpInput(Services& sv) {
     if (sv.input.quitPending) throw ProgramEnd{0, EndReason::closed, {}};
 }
 
-void presentFrame(Services& sv, Moment moment) {
+void showFrame(Services& sv, Moment moment) {
     sv.moment = moment;
     sv.platform->present(sv.screen, moment, sv.input);
     if (sv.input.quitPending) throw ProgramEnd{0, EndReason::closed, {}};
+}
+
+void presentFrame(Services& sv, Moment moment) {
+    showFrame(sv, moment);
+    checkBreak(sv); // input was gathered: a break is noticed at the step that follows
 }
 
 std::string pollKey(Services& sv) {

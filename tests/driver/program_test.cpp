@@ -1,0 +1,133 @@
+// Whole runs of the program on the memory backend: the normal end, the credit, Ctrl+Break in
+// each phase, and a failing display.
+#include <gtest/gtest.h>
+
+#include "driver/program.h"
+#include "platform/memory/MemoryPlatform.h"
+#include "support/screenText.h"
+
+namespace wormfall {
+namespace {
+
+struct RecordedRun {
+    MemoryPlatform platform;
+    Services sv;
+    AnimationState st;
+    RunResult result;
+    explicit RecordedRun(MemorySetup setup) : platform(std::move(setup)) {
+        sv.platform = &platform;
+        result = runProgram(sv, st);
+    }
+};
+
+ScriptedKey keyAt(Moment moment, std::string text) { return {moment, false, std::move(text), false}; }
+ScriptedKey breakAt(Moment moment) { return {moment, false, {}, true}; }
+
+TEST(WholeRun, AKeyEndsTheCrawlAndTheFinalePlaysToTheClear) {
+    MemorySetup setup;
+    setup.timeOfDay = 45296.78;
+    setup.keys = {keyAt({Phase::crawl, 30}, "x")};
+    setup.snapshotsAt = {{Phase::crawl, 30}, {Phase::end, 0}};
+    RecordedRun run(setup);
+    EXPECT_EQ(run.result.status, 0);
+    EXPECT_EQ(run.result.reason, EndReason::cleared);
+    EXPECT_EQ(run.st.crawlFrames, 30);
+    EXPECT_EQ(run.st.landedCount, 50);
+    EXPECT_EQ(run.st.placements, 391);
+    EXPECT_GE(run.st.riseX, 50.0f);
+    EXPECT_LE(run.st.riseX, 550.0f);
+    ASSERT_EQ(run.platform.tones().size(), 1u);
+    EXPECT_EQ(run.platform.tones()[0].frequency, 100);
+    EXPECT_NEAR(run.platform.tones()[0].seconds, 0.2 / 18.2, 1e-6);
+    for (std::uint8_t p : run.platform.snapshotAt({Phase::end, 0})->pixels) ASSERT_EQ(p, 0);
+    EXPECT_FALSE(run.platform.displayIsOpen());
+}
+
+TEST(WholeRun, TheSameTimeOfDayRepeatsTheRun) {
+    MemorySetup setup;
+    setup.timeOfDay = 3600.5;
+    setup.keys = {keyAt({Phase::crawl, 12}, "q")};
+    setup.snapshotsAt = {{Phase::crawl, 12}, {Phase::fall, 5}};
+    RecordedRun first(setup), second(setup);
+    EXPECT_EQ(first.platform.snapshots()[0].pixels, second.platform.snapshots()[0].pixels);
+    EXPECT_EQ(first.platform.snapshots()[1].pixels, second.platform.snapshots()[1].pixels);
+    setup.timeOfDay = 3600.51;
+    RecordedRun other(setup);
+    EXPECT_NE(first.platform.snapshots()[0].pixels, other.platform.snapshots()[0].pixels);
+}
+
+TEST(WholeRun, OnlyAPlainQuestionMarkShowsTheCredit) {
+    struct Case {
+        std::string key;
+        bool credit;
+    } cases[] = {{"?", true}, {std::string("\0H", 2), false}, {"/", false}};
+    for (const Case& c : cases) {
+        MemorySetup setup;
+        setup.timeOfDay = 100;
+        setup.keys = {keyAt({Phase::crawl, 3}, c.key)};
+        if (c.credit) setup.keys.push_back({{Phase::credit, 0}, true, "k", false});
+        setup.snapshotsAt = {{Phase::credit, 0}, {Phase::hop, 0}};
+        RecordedRun run(setup);
+        EXPECT_EQ(run.result.reason, EndReason::cleared);
+        EXPECT_EQ(run.platform.snapshotAt({Phase::credit, 0}) != nullptr, c.credit);
+        // The credit stays on screen into the finale, in red, over whatever worms lie there.
+        const auto& hopScreen = run.platform.snapshotAt({Phase::hop, 0})->pixels;
+        int red = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 30 * 8; ++x) red += hopScreen[y * 640 + x] == 4;
+        EXPECT_EQ(red > 100, c.credit) << red;
+    }
+}
+
+TEST(WholeRun, CreditWithoutAKeyForTheWaitGivesUp) {
+    MemorySetup setup;
+    setup.keys = {keyAt({Phase::crawl, 1}, "?")};
+    RecordedRun run(setup);
+    EXPECT_EQ(run.result.status, 3);
+    EXPECT_EQ(run.result.reason, EndReason::scriptEnded);
+}
+
+TEST(WholeRun, BreakInEachPhaseShowsItsWordsAndEndsAfterAKey) {
+    struct Case {
+        Moment at;
+        int crawlFrames, fallSweeps, placements;
+    } cases[] = {
+        {{Phase::figure, 0}, 0, 0, 0}, {{Phase::crawl, 4}, 4, 0, 0}, {{Phase::hop, 0}, 9, 0, 0},
+        {{Phase::fall, 2}, 9, 2, 0},   {{Phase::rise, 7}, 9, -1, 6},
+    };
+    for (const Case& c : cases) {
+        MemorySetup setup;
+        setup.timeOfDay = 5000;
+        setup.keys = {keyAt({Phase::crawl, 9}, "x"), breakAt(c.at)};
+        setup.snapshotsAt = {{Phase::ending, 0}};
+        RecordedRun run(setup);
+        EXPECT_EQ(run.result.status, 0);
+        EXPECT_EQ(run.result.reason, EndReason::breakKey) << momentName(c.at);
+        EXPECT_EQ(run.st.crawlFrames, c.crawlFrames) << momentName(c.at);
+        if (c.fallSweeps >= 0) {
+            EXPECT_EQ(run.st.fallSweeps, c.fallSweeps) << momentName(c.at);
+        }
+        EXPECT_EQ(run.st.placements, c.placements) << momentName(c.at);
+        const Snapshot* ending = run.platform.snapshotAt({Phase::ending, 0});
+        ASSERT_NE(ending, nullptr);
+        EXPECT_TRUE(rowShows(ending->pixels.data(), 1, "*Break*", 15)) << momentName(c.at);
+        EXPECT_TRUE(rowShows(ending->pixels.data(), 2, "Hit any key to return to system", 15));
+        EXPECT_TRUE(run.platform.tones().empty() || c.at.phase == Phase::rise);
+    }
+}
+
+TEST(WholeRun, NoDisplayIsAFailureWithStatusOne) {
+    MemorySetup setup;
+    setup.displayFailure = "no video device";
+    testing::internal::CaptureStderr();
+    RecordedRun run(setup);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(run.result.status, 1);
+    EXPECT_EQ(run.result.reason, EndReason::failure);
+    EXPECT_NE(err.find("Illegal function call\nin setGraphicsMode: no video device"),
+              std::string::npos)
+        << err;
+}
+
+} // namespace
+} // namespace wormfall
