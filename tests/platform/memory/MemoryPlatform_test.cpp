@@ -82,7 +82,7 @@ TEST(MemoryPlatform, breakSetsTheRequestInsteadOfTypingAKey) {
     EXPECT_THROW(checkBreak(*rig.sv), BreakRequested);
 
     rig.sv->input.breakPending = false;
-    presentFrame(*rig.sv, {Phase::hop, 0});
+    showFrame(*rig.sv, {Phase::hop, 0}); // presentFrame would act on the break at once
     EXPECT_TRUE(rig.sv->input.breakPending);
 }
 
