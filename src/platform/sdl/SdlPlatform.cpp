@@ -1,0 +1,278 @@
+#include "SdlPlatform.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+
+#include "keyTranslation.h"
+#include "platform/present/palette.h"
+#include "screen/Pacing.h"
+#include "screen/Services.h"
+
+namespace wormfall {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A frame that ends this much after its deadline (a slow machine, a wait for a key in
+// between) starts the count of deadlines afresh instead of hurrying to catch up.
+constexpr auto greatestLag = 100ms;
+
+bool asksForRedraw(const SDL_WindowEvent& event) {
+    switch (event.event) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+SdlPlatform::~SdlPlatform() {
+    closeDisplay();
+}
+
+std::string SdlPlatform::openDisplay() {
+    if (window_) return {};
+    // With no display SDL would otherwise fall back, silently, to an invisible window. The
+    // user's SDL_VIDEODRIVER still wins (tests choose the dummy driver that way).
+    if (!SDL_getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland,kmsdrm");
+    // The window surface itself, not a texture behind a renderer (which loads OpenGL).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::string reason = SDL_GetError();
+        SDL_Quit();
+        return reason;
+    }
+    videoStarted_ = true;
+
+    int scale = 1;
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) scale = firstWindowScale(usable.w, usable.h);
+    window_ = SDL_CreateWindow("wormfall", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               screenWidth * scale, screenHeight * scale,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_ || !SDL_GetWindowSurface(window_)) {
+        std::string reason = SDL_GetError();
+        closeDisplay();
+        return reason;
+    }
+    // Below 640 x 480 the picture would be cut.
+    SDL_SetWindowMinimumSize(window_, screenWidth, screenHeight);
+    SDL_StartTextInput();
+
+    if (const std::string why = openAudio(audio_); !why.empty())
+        std::fprintf(stderr, "wormfall: no sound: %s\n", why.c_str());
+
+    // The screen starts black, and so does the window.
+    shown_.pixels.fill(0);
+    redrawAsked_ = true;
+    paced_ = false;
+    modifiers_ = static_cast<Uint16>(SDL_GetModState());
+    redrawIfAsked();
+    return {};
+}
+
+void SdlPlatform::closeDisplay() {
+    clearQueuedAudio(audio_);
+    closeAudio(audio_);
+    if (staging_) SDL_FreeSurface(staging_);
+    staging_ = nullptr;
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    surface_ = nullptr;
+    if (videoStarted_) SDL_Quit();
+    videoStarted_ = false;
+}
+
+SDL_Surface* SdlPlatform::targetSurface() {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) return nullptr;
+    if (surface == surface_ && surface->w == surfaceWidth_ && surface->h == surfaceHeight_ &&
+        surface->format->format == surfaceFormat_)
+        return surface;
+
+    surface_ = surface;
+    surfaceWidth_ = surface->w;
+    surfaceHeight_ = surface->h;
+    surfaceFormat_ = surface->format->format;
+    placement_ = fitPicture(surface->w, surface->h);
+    if (staging_) SDL_FreeSurface(staging_);
+    staging_ = nullptr;
+    if (surface->format->BytesPerPixel != 4) {
+        staging_ =
+            SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_RGB888);
+        if (!staging_) return nullptr;
+    }
+    const SDL_PixelFormat* format = staging_ ? staging_->format : surface->format;
+    for (std::size_t c = 0; c < colours_.size(); ++c)
+        colours_[c] =
+            SDL_MapRGB(format, vgaPalette[c].red, vgaPalette[c].green, vgaPalette[c].blue);
+    redrawAsked_ = true;
+    return surface;
+}
+
+void SdlPlatform::sendAreas(SDL_Surface* surface, const PixelRect* areas, int count,
+                            bool everything) {
+    SDL_Surface* canvas = staging_ ? staging_ : surface;
+    if (everything) SDL_FillRect(canvas, nullptr, colours_[0]); // the border around the picture
+    if (SDL_MUSTLOCK(canvas) && SDL_LockSurface(canvas) != 0) return;
+    int sent = 0;
+    for (int i = 0; i < count; ++i) {
+        const PixelRect done = convertArea(shown_.pixels.data(), areas[i], colours_, canvas->pixels,
+                                           canvas->pitch, canvas->w, canvas->h, placement_);
+        if (done.width > 0)
+            sentRects_[static_cast<std::size_t>(sent++)] = {done.x, done.y, done.width,
+                                                            done.height};
+    }
+    if (SDL_MUSTLOCK(canvas)) SDL_UnlockSurface(canvas);
+    if (staging_) {
+        if (everything) {
+            SDL_BlitSurface(staging_, nullptr, surface, nullptr);
+        } else {
+            for (int i = 0; i < sent; ++i) {
+                SDL_Rect to = sentRects_[static_cast<std::size_t>(i)];
+                SDL_BlitSurface(staging_, &sentRects_[static_cast<std::size_t>(i)], surface, &to);
+            }
+        }
+    }
+    if (everything)
+        SDL_UpdateWindowSurface(window_);
+    else if (sent > 0)
+        SDL_UpdateWindowSurfaceRects(window_, sentRects_.data(), sent);
+}
+
+void SdlPlatform::show(const std::uint8_t* pixels) {
+    SDL_Surface* surface = targetSurface();
+    // The shown copy follows the screen even when nothing can be drawn, so that a later redraw
+    // shows the latest frame.
+    const int changed = takeChanges(shown_, pixels);
+    if (!surface) {
+        redrawAsked_ = true;
+        return;
+    }
+    if (redrawAsked_) {
+        constexpr PixelRect whole{0, 0, screenWidth, screenHeight};
+        sendAreas(surface, &whole, 1, true);
+        redrawAsked_ = false;
+    } else if (changed > 0) {
+        sendAreas(surface, shown_.changed.data(), changed, false);
+    }
+}
+
+void SdlPlatform::redrawIfAsked() {
+    if (!redrawAsked_ || !window_) return;
+    SDL_Surface* surface = targetSurface();
+    if (!surface) return;
+    constexpr PixelRect whole{0, 0, screenWidth, screenHeight};
+    sendAreas(surface, &whole, 1, true);
+    redrawAsked_ = false;
+}
+
+bool SdlPlatform::handleEvent(const SDL_Event& event, Input& input) {
+    if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) modifiers_ = event.key.keysym.mod;
+    if (event.type == SDL_WINDOWEVENT && asksForRedraw(event.window)) redrawAsked_ = true;
+    return applyKeyAction(translateKey(event, modifiers_), input);
+}
+
+bool SdlPlatform::drainEvents(Input& input) {
+    bool breakSeen = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        breakSeen |= handleEvent(event, input);
+    redrawIfAsked();
+    return breakSeen;
+}
+
+void SdlPlatform::waitUntil(Clock::time_point deadline, Input& input) {
+    drainEvents(input);
+    while (!input.quitPending) {
+        const auto now = Clock::now();
+        if (now >= deadline) return;
+        // Rounded up, so the wait never ends just short of the deadline and spins on.
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, static_cast<int>(left.count()))) {
+            handleEvent(event, input);
+            drainEvents(input);
+        }
+    }
+}
+
+void SdlPlatform::present(const Screen& screen, Moment moment, Input& input) {
+    if (!window_) return;
+    show(screen.pixels.data());
+    const double period = framePeriod(moment.phase);
+    if (period <= 0) {
+        drainEvents(input);
+        return;
+    }
+    const auto step =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period));
+    const auto now = Clock::now();
+    if (!paced_ || deadline_ + step < now - greatestLag)
+        deadline_ = now + step;
+    else
+        deadline_ += step;
+    paced_ = true;
+    waitUntil(deadline_, input);
+}
+
+void SdlPlatform::pumpInput(Input& input, Moment) {
+    if (window_) drainEvents(input);
+}
+
+void SdlPlatform::waitForKey(const Screen& screen, Input& input, Moment) {
+    // Without a window no key can ever come; waiting would hang the program.
+    if (!window_) {
+        input.quitPending = true;
+        return;
+    }
+    show(screen.pixels.data());
+    if (drainEvents(input)) return;
+    while (input.keys.count == 0 && !input.quitPending) {
+        SDL_Event event;
+        if (!SDL_WaitEvent(&event)) {
+            SDL_Delay(10); // an error of the event queue: do not spin on it
+            continue;
+        }
+        const bool breakSeen = handleEvent(event, input) | drainEvents(input);
+        // A break is noticed by the caller's next step; waiting on would hide it until a key.
+        if (breakSeen) return;
+    }
+}
+
+double SdlPlatform::timeOfDay() {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    const auto sinceSecond = now - std::chrono::system_clock::from_time_t(seconds);
+    const int hundredths = std::clamp(
+        static_cast<int>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(sinceSecond).count() / 10),
+        0, 99);
+    // A leap second counts as the last second of its minute.
+    return timeOfDayFromParts(local.tm_hour, local.tm_min, std::min(local.tm_sec, 59), hundredths);
+}
+
+void SdlPlatform::startTone(int frequency, double seconds) {
+    queueTone(audio_, frequency, seconds);
+}
+
+void SdlPlatform::waitForTone() {
+    waitForQueuedAudio(audio_);
+}
+
+void SdlPlatform::stopTone() {
+    clearQueuedAudio(audio_);
+}
+
+} // namespace wormfall

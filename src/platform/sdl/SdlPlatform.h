@@ -1,0 +1,79 @@
+// The real backend: a resizable desktop window showing the screen at the largest whole scale
+// that fits, keys from the window, the tone on the default audio output, the local clock.
+// The window surface is written directly (no renderer): only the tiles that changed since the
+// last frame are converted and sent, and between frames the process sleeps until the frame's
+// deadline, handling the window's events meanwhile.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+#include <SDL.h>
+
+#include "platform/present/changes.h"
+#include "platform/present/convert.h"
+#include "screen/Platform.h"
+#include "sdlAudio.h"
+
+namespace wormfall {
+
+class SdlPlatform final : public Platform {
+  public:
+    SdlPlatform() = default;
+    ~SdlPlatform() override;
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    std::string openDisplay() override;
+    void closeDisplay() override;
+    void present(const Screen& screen, Moment moment, Input& input) override;
+    void pumpInput(Input& input, Moment moment) override;
+    void waitForKey(const Screen& screen, Input& input, Moment moment) override;
+    double timeOfDay() override;
+    void startTone(int frequency, double seconds) override;
+    void waitForTone() override;
+    void stopTone() override;
+
+  private:
+    using Clock = std::chrono::steady_clock;
+
+    // Handles one event: keys into the buffer, requests set, redraws noted. Returns true when
+    // it was a break request.
+    bool handleEvent(const SDL_Event& event, Input& input);
+    // Handles everything that has arrived, without waiting; true when a break was among it.
+    bool drainEvents(Input& input);
+    // Sleeps until `deadline`, handling events as they come.
+    void waitUntil(Clock::time_point deadline, Input& input);
+    // Brings the window up to `pixels`: the changed tiles, or everything after a redraw request.
+    void show(const std::uint8_t* pixels);
+    // Shows the last presented picture again when the desktop asked for it.
+    void redrawIfAsked();
+    // The window's surface, with the placement and colours renewed when it changed. Null when
+    // there is none to draw on (a minimised window, say).
+    SDL_Surface* targetSurface();
+    void sendAreas(SDL_Surface* surface, const PixelRect* areas, int count, bool everything);
+
+    SDL_Window* window_ = nullptr;
+    bool videoStarted_ = false;
+    SdlAudio audio_;
+
+    ShownPicture shown_;
+    bool redrawAsked_ = true;
+    SDL_Surface* surface_ = nullptr; // the window surface the placement was made for
+    int surfaceWidth_ = 0;
+    int surfaceHeight_ = 0;
+    Uint32 surfaceFormat_ = 0;
+    // Where the surface is not 32-bit, pixels are converted here first and then blitted.
+    SDL_Surface* staging_ = nullptr;
+    Placement placement_;
+    std::array<std::uint32_t, 16> colours_{};
+    std::array<SDL_Rect, maxChangedRects> sentRects_{};
+
+    Uint16 modifiers_ = 0; // as of the last key event, for the text events that follow it
+    Clock::time_point deadline_{};
+    bool paced_ = false; // deadline_ belongs to the previous paced frame
+};
+
+} // namespace wormfall
