@@ -43,10 +43,13 @@ void MemoryPlatform::typeKeysFor(Input& input, Moment moment) {
     }
 }
 
+void MemoryPlatform::endCrawl() const {
+    throw ProgramEnd{scriptEndedStatus, EndReason::scriptEnded,
+                     "no key in " + std::to_string(setup_.maxFrames) + " crawl frames"};
+}
+
 void MemoryPlatform::present(const Screen& screen, Moment moment, Input& input) {
-    if (moment.phase == Phase::crawl && moment.number > setup_.maxFrames)
-        throw ProgramEnd{scriptEndedStatus, EndReason::scriptEnded,
-                         "no key in " + std::to_string(setup_.maxFrames) + " crawl frames"};
+    if (moment.phase == Phase::crawl && moment.number > setup_.maxFrames) endCrawl();
     for (const Moment& wanted : setup_.snapshotsAt) {
         if (!(wanted == moment)) continue;
         snapshots_.push_back({moment, {screen.pixels.begin(), screen.pixels.end()}});
@@ -58,6 +61,10 @@ void MemoryPlatform::present(const Screen& screen, Moment moment, Input& input) 
 
 void MemoryPlatform::pumpInput(Input& input, Moment moment) {
     if (isPolled(moment.phase)) typeKeysFor(input, moment);
+    // The last frame's poll finding nothing ends the run, so exactly maxFrames frames are run.
+    if (moment.phase == Phase::crawl && moment.number >= setup_.maxFrames &&
+        input.keys.count == 0 && !input.breakPending)
+        endCrawl();
 }
 
 void MemoryPlatform::waitForKey(const Screen&, Input& input, Moment moment) {

@@ -1,7 +1,8 @@
 // The headless backend, for tests and the recorder: no window and no pacing. The time of day is
 // given, keys come from a script that names the moment each is typed at, the screen is copied at
 // requested moments, and tones are only noted down. A run that waits for a key the script does
-// not hold, or crawls past a frame limit, ends with EndReason::scriptEnded instead of hanging.
+// not hold, or crawls to a frame limit without a key, ends with EndReason::scriptEnded instead of
+// hanging.
 #pragma once
 
 #include <cstdint>
@@ -66,6 +67,7 @@ class MemoryPlatform final : public Platform {
 
   private:
     void typeKeysFor(Input& input, Moment moment);
+    [[noreturn]] void endCrawl() const;
 
     MemorySetup setup_;
     std::vector<bool> typed_; // per script entry: already typed

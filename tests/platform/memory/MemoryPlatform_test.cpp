@@ -109,19 +109,32 @@ TEST(MemoryPlatform, waitKeysAreTakenOnePerWaitOnTheCreditPathThenTheScriptEnds)
     EXPECT_EQ(rig.pollAt(crawl(1)), "c"); // wait keys never leak into a poll, nor it into them
 }
 
-TEST(MemoryPlatform, crawlPastTheFrameLimitEndsTheRun) {
+TEST(MemoryPlatform, theLastFramesPollWithoutAKeyEndsTheRun) {
+    auto expectEnd = [](Rig& rig, Moment at) {
+        try {
+            rig.pollAt(at);
+            FAIL() << "the poll of " << momentName(at) << " is the last";
+        } catch (const ProgramEnd& end) {
+            EXPECT_EQ(end.status, 3);
+            EXPECT_EQ(end.reason, EndReason::scriptEnded);
+            EXPECT_EQ(end.detail, "no key in 2 crawl frames");
+        }
+    };
     MemorySetup setup;
     setup.maxFrames = 2;
-    Rig rig(setup);
-    presentFrame(*rig.sv, crawl(2));
-    try {
-        presentFrame(*rig.sv, crawl(3));
-        FAIL() << "frame 3 is past the limit";
-    } catch (const ProgramEnd& end) {
-        EXPECT_EQ(end.status, 3);
-        EXPECT_EQ(end.reason, EndReason::scriptEnded);
-        EXPECT_EQ(end.detail, "no key in 2 crawl frames");
-    }
+    Rig empty(setup);
+    EXPECT_EQ(empty.pollAt(crawl(1)), "");
+    presentFrame(*empty.sv, crawl(2)); // the last frame is still shown
+    expectEnd(empty, crawl(2));
+
+    // A key typed at the last poll, or one still waiting, is taken as usual.
+    setup.keys = {keyAt(crawl(2), "k"), keyAt({Phase::primed, 0}, "p")};
+    Rig keyed(setup);
+    presentFrame(*keyed.sv, {Phase::primed, 0});
+    EXPECT_EQ(keyed.pollAt(crawl(2)), "p");
+    EXPECT_EQ(keyed.pollAt(crawl(2)), "k");
+    expectEnd(keyed, crawl(2));
+    EXPECT_THROW(presentFrame(*keyed.sv, crawl(3)), ProgramEnd);
 }
 
 TEST(MemoryPlatform, snapshotsCopyTheScreenAtTheNamedMomentsAndTheObserverSeesEveryPresent) {
