@@ -108,7 +108,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         }
         if (option != "--time-of-day" && option != "--key" && option != "--snap" &&
             option != "--out" && option != "--wav" && option != "--max-frames")
-            return fail("unknown argument '" + option + "' (see --help)");
+            return fail(option + ": unknown option (see --help)");
         // "--out --snap end" is a value forgotten, not a directory named "--snap".
         if (a + 1 == args.size() || args[a + 1].starts_with("--"))
             return fail(option + ": a value is missing");
