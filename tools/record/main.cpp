@@ -1,6 +1,7 @@
 // wormfall-record: runs the animation headless and writes what it shows at chosen moments.
 #include <iostream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "options.h"
@@ -18,5 +19,7 @@ int main(int argc, char** argv) {
         std::cout << usageText();
         return 0;
     }
-    return runRecorder(parsed.options, std::cerr);
+    RecordOptions options = parsed.options;
+    options.progress = isatty(STDERR_FILENO) == 1;
+    return runRecorder(options, std::cerr);
 }

@@ -107,7 +107,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             continue;
         }
         if (option != "--time-of-day" && option != "--key" && option != "--snap" &&
-            option != "--out" && option != "--wav" && option != "--max-frames")
+            option != "--out" && option != "--wav" && option != "--max-frames" &&
+            option != "--gif" && option != "--gif-until")
             return fail(option + ": unknown option (see --help)");
         // "--out --snap end" is a value forgotten, not a directory named "--snap".
         if (a + 1 == args.size() || args[a + 1].starts_with("--"))
@@ -126,9 +127,13 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             const auto moment = momentFromName(value);
             if (!moment || !takesSnapshots(moment->phase)) return fail(bad + " (see --help)");
             o.snaps.push_back(*moment);
-        } else if (option == "--out" || option == "--wav") {
+        } else if (option == "--out" || option == "--wav" || option == "--gif") {
             if (value.empty()) return fail(option + ": the path is empty");
-            (option == "--out" ? o.outDir : o.wavFile) = value;
+            (option == "--out" ? o.outDir : option == "--wav" ? o.wavFile : o.gifFile) = value;
+        } else if (option == "--gif-until") {
+            const auto moment = momentFromName(value);
+            if (!moment || !takesSnapshots(moment->phase)) return fail(bad + " (see --help)");
+            o.gifUntil = *moment;
         } else {
             const auto frames = countFrom(value, 2000000000);
             if (!frames) return fail(bad + " (a count of at least 1)");
@@ -137,6 +142,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     }
     if (!o.snaps.empty() && o.outDir.empty() && !o.help)
         return fail("--snap: needs --out DIR to write to");
+    if (o.gifUntil && o.gifFile.empty() && !o.help)
+        return fail("--gif-until: needs --gif FILE to write to");
     return parsed;
 }
 
@@ -157,6 +164,8 @@ Runs the animation headless on an in-memory screen and records what it shows.
                          fall:N, rise:N, end
   --out DIR              write DIR/WHEN.png (':' as '-') and DIR/trace.json; DIR is created
   --wav FILE             write the tone(s) played as a 48 kHz mono 16-bit WAV file
+  --gif FILE             write the run as an animated GIF at the program's pacing
+  --gif-until WHEN       end the GIF at WHEN (a --snap moment), not at the run's end
   --max-frames N         give up after N crawl frames without a key (default 100000)
   --help                 show this text
 

@@ -1,5 +1,5 @@
 // The recorder's command line: what the run is given (time of day, key script, frame limit) and
-// what it writes (snapshots and trace into --out, the tone into --wav).
+// what it writes (snapshots and trace into --out, the tone into --wav, the run into --gif).
 #pragma once
 
 #include <optional>
@@ -18,10 +18,13 @@ struct RecordOptions {
     std::optional<double> timeOfDay; // none: the clock
     std::vector<ScriptedKey> keys;   // in the order given
     std::vector<Moment> snaps;
-    std::string outDir;  // empty: no snapshots, no trace
-    std::string wavFile; // empty: no WAV
+    std::string outDir;             // empty: no snapshots, no trace
+    std::string wavFile;            // empty: no WAV
+    std::string gifFile;            // empty: no GIF
+    std::optional<Moment> gifUntil; // the GIF's last moment; none: the whole run
     int maxFrames = 100000;
     bool help = false;
+    bool progress = false; // a counter on standard error for long runs; main sets it on a terminal
 };
 
 struct ParsedOptions {

@@ -7,7 +7,10 @@
 
 #include "driver/program.h"
 #include "files.h"
+#include "gif.h"
 #include "png.h"
+#include "progress.h"
+#include "screen/Pacing.h"
 #include "trace.h"
 #include "wav.h"
 
@@ -18,6 +21,9 @@ struct Recording {
     Services sv;
     AnimationState st;
     PrimedCopy primed;
+    GifRecording gif;
+    bool gifEnded = false; // --gif-until's moment has been added
+    Progress progress;
 };
 
 MemorySetup setupFor(const RecordOptions& options, double timeOfDay, Recording& rec) {
@@ -26,16 +32,21 @@ MemorySetup setupFor(const RecordOptions& options, double timeOfDay, Recording& 
     setup.keys = options.keys;
     setup.snapshotsAt = options.snaps;
     setup.maxFrames = options.maxFrames;
-    setup.observer = [&rec](Moment moment, const Screen&) {
-        if (moment.phase != Phase::primed) return;
+    setup.observer = [&rec, &options](Moment moment, const Screen& screen) {
         // The priming sweep leaves the table as filling made it, so this is the filled table.
-        rec.primed = {true, rec.st.wormCount, rec.st.worms, rec.st.turnAngle, rec.st.waveClock};
+        if (moment.phase == Phase::primed)
+            rec.primed = {true, rec.st.wormCount, rec.st.worms, rec.st.turnAngle, rec.st.waveClock};
+        if (rec.gif.file && !rec.gifEnded) {
+            addGifFrame(rec.gif, screen, framePeriod(moment.phase));
+            rec.gifEnded = options.gifUntil == moment;
+        }
+        noteFrame(rec.progress, moment, rec.gif.framesWritten);
     };
     return setup;
 }
 
 // Returns false (after saying why) when something could not be written.
-bool writeOutputs(const RecordOptions& options, float timeOfDay, const Recording& rec,
+bool writeOutputs(const RecordOptions& options, float timeOfDay, Recording& rec,
                   const MemoryPlatform& platform, const RunResult& result, std::ostream& errors) {
     bool written = true;
     auto check = [&](const std::string& path, const std::string& reason) {
@@ -61,6 +72,12 @@ bool writeOutputs(const RecordOptions& options, float timeOfDay, const Recording
             check(path, writeFile(path, traceJson(timeOfDay, rec.primed, rec.st, platform.tones(),
                                                   result)));
         }
+    }
+    if (!options.gifFile.empty()) {
+        if (options.gifUntil && !rec.gifEnded && rec.gif.file)
+            errors << "wormfall-record: the GIF holds the whole run: it did not get to "
+                   << momentName(*options.gifUntil) << '\n';
+        check(options.gifFile, closeGif(rec.gif));
     }
     if (!options.wavFile.empty())
         check(options.wavFile,
@@ -94,9 +111,13 @@ int runRecorder(const RecordOptions& options, std::ostream& errors) {
     // The screen and the animation state are large; they live on the heap.
     auto rec = std::make_unique<Recording>();
     const double timeOfDay = options.timeOfDay ? *options.timeOfDay : clockTimeOfDay();
+    // A GIF that cannot be started is told of with the other outputs, after the run.
+    if (!options.gifFile.empty()) openGif(rec->gif, options.gifFile);
+    rec->progress = startProgress(options.progress, errors);
     MemoryPlatform platform(setupFor(options, timeOfDay, *rec));
     rec->sv.platform = &platform;
     const RunResult result = runProgram(rec->sv, rec->st);
+    endProgress(rec->progress);
     if (result.reason == EndReason::scriptEnded)
         errors << "wormfall-record: " << result.detail << '\n';
     // The run read the time of day as a single, as timeOfDay's result is.
