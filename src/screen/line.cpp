@@ -1,5 +1,6 @@
 // Solid lines. The pixels depend only on the unordered pair of end points, also when a line is
 // cut at a screen edge, so that a worm's erase (drawn from the other end) meets its body exactly.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -91,53 +92,105 @@ bool clipToScreen(End& p, End& q) {
     return moveOnScreen(p, a, b) && moveOnScreen(q, a, b);
 }
 
-// Plots a line whose ends are both on the screen, from the end with the smaller x. Along the
-// longer axis every step moves one pixel; the other axis moves by floor(k * minor / major + 3/4),
-// kept as an exact remainder of 4 * k * minor + 3 * major over 4 * major, without a branch.
-void plot(Screen& screen, End a, End b, std::uint8_t colour) {
-    if (b.x < a.x) {
-        const End t = a;
-        a = b;
-        b = t;
+// A short line's pixels as offsets from its left end, one entry per shape: shallow or steep,
+// falling or climbing, and the steps along the longer and the shorter axis. Offsets past the
+// line's last pixel are 0, which paints the left end again, so every short line is the same
+// eight stores with no loop exit that depends on its length. Most worm segments fit.
+constexpr int shortSteps = 8; // lines of 2 to 8 pixels
+using ShortLine = std::array<std::int16_t, shortSteps>;
+using ShortLines = std::array<ShortLine, 4 * shortSteps * shortSteps>;
+
+// The shorter axis moves by floor(k * minor / major + 3/4) at step k of the longer axis.
+constexpr int minorMove(int k, int major, int minor) {
+    return major == 0 ? 0 : (4 * k * minor + 3 * major) / (4 * major);
+}
+
+constexpr int shortIndex(int steep, int climbing, int major, int minor) {
+    return ((steep * 2 + climbing) * shortSteps + major) * shortSteps + minor;
+}
+
+constexpr ShortLines makeShortLines() {
+    ShortLines table{};
+    for (int steep = 0; steep < 2; ++steep)
+        for (int climbing = 0; climbing < 2; ++climbing)
+            for (int major = 0; major < shortSteps; ++major)
+                for (int minor = 0; minor <= major; ++minor) {
+                    ShortLine& line =
+                        table[static_cast<std::size_t>(shortIndex(steep, climbing, major, minor))];
+                    for (int k = 0; k <= major; ++k) {
+                        const int m = minorMove(k, major, minor);
+                        const int dx = steep ? m : k;
+                        const int dy = steep ? k : m;
+                        line[static_cast<std::size_t>(k)] =
+                            static_cast<std::int16_t>(dx + (climbing ? -dy : dy) * screenWidth);
+                    }
+                }
+    return table;
+}
+
+constexpr ShortLines shortLines = makeShortLines();
+
+// Plots a line whose ends are both on the screen, from the end with the smaller x: along the
+// longer axis every step moves one pixel, the shorter axis moves by floor(k * minor / major +
+// 3/4). A long line keeps that as an exact remainder of 4 * k * minor + 3 * major over
+// 4 * major, with no branch per pixel.
+inline void plot(Screen& screen, End a, End b, std::uint8_t colour) {
+    const bool bLeft = b.x < a.x;
+    const int leftX = bLeft ? b.x : a.x;
+    const int leftY = bLeft ? b.y : a.y;
+    const int rightX = bLeft ? a.x : b.x;
+    const int rightY = bLeft ? a.y : b.y;
+    const int dX = rightX - leftX;
+    const bool climbing = rightY < leftY;
+    const int dY = climbing ? leftY - rightY : rightY - leftY;
+    const bool steep = dY >= dX;
+    const int major = steep ? dY : dX;
+    const int minor = steep ? dX : dY;
+    std::uint8_t* const start =
+        screen.pixels.data() + static_cast<std::ptrdiff_t>(leftY) * screenWidth + leftX;
+    if (major == 0) {
+        *start = colour;
+        return;
     }
-    const int dX = b.x - a.x;
-    const int dY = b.y >= a.y ? b.y - a.y : a.y - b.y;
-    const std::ptrdiff_t row = b.y >= a.y ? screenWidth : -screenWidth;
-    std::uint8_t* const pixels = screen.pixels.data();
-    std::ptrdiff_t at = static_cast<std::ptrdiff_t>(a.y) * screenWidth + a.x;
-    pixels[at] = colour;
-    if (dY < dX) {
-        const int whole = 4 * dX;
-        const int part = 4 * dY;
-        int rest = 3 * dX;
-        for (int k = 0; k < dX; ++k) {
-            rest += part;
-            const int carry = -static_cast<int>(rest >= whole); // all ones when y moves
-            rest -= whole & carry;
-            at += 1 + (row & carry);
-            pixels[at] = colour;
-        }
-    } else {
-        const int whole = 4 * dY;
-        const int part = 4 * dX;
-        int rest = 3 * dY;
-        for (int k = 0; k < dY; ++k) {
-            rest += part;
-            const int carry = -static_cast<int>(rest >= whole); // all ones when x moves
-            rest -= whole & carry;
-            at += row + (1 & carry);
-            pixels[at] = colour;
-        }
+    if (major < shortSteps) {
+        const ShortLine& line = shortLines[static_cast<std::size_t>(
+            shortIndex(steep ? 1 : 0, climbing ? 1 : 0, major, minor))];
+        for (const std::int16_t offset : line)
+            start[offset] = colour;
+        return;
+    }
+    const std::ptrdiff_t row = climbing ? -screenWidth : screenWidth;
+    const std::ptrdiff_t majorStep = steep ? row : 1;
+    const std::ptrdiff_t minorStep = steep ? 1 : row;
+    const int whole = 4 * major;
+    const int part = 4 * minor;
+    int rest = 3 * major;
+    std::ptrdiff_t at = 0;
+    start[0] = colour;
+    for (int k = 0; k < major; ++k) {
+        rest += part;
+        const int carry = -static_cast<int>(rest >= whole); // all ones when the minor axis moves
+        rest -= whole & carry;
+        at += majorStep + (minorStep & carry);
+        start[at] = colour;
     }
 }
 
-void drawSegment(Screen& screen, End a, End b, int colour, const char* where) {
+// Everything off the common path: a colour to limit or refuse, and ends off the screen. Kept
+// out of line, since the cut ends live in memory, which the common path must not pay for.
+[[gnu::noinline]] void drawUncommon(Screen& screen, End a, End b, int colour, const char* where) {
     const auto c = static_cast<std::uint8_t>(screenColour(colour, where));
     screen.graphicsCursor = {b.x, b.y}; // the unclipped second point
-    if (!inside(a) || !inside(b)) [[unlikely]] {
-        if (!clipToScreen(a, b)) return;
+    if ((inside(a) && inside(b)) || clipToScreen(a, b)) plot(screen, a, b, c);
+}
+
+inline void drawSegment(Screen& screen, End a, End b, int colour, const char* where) {
+    if (static_cast<unsigned>(colour) > 15u || !inside(a) || !inside(b)) [[unlikely]] {
+        drawUncommon(screen, a, b, colour, where);
+        return;
     }
-    plot(screen, a, b, c);
+    screen.graphicsCursor = {b.x, b.y}; // the unclipped second point
+    plot(screen, a, b, static_cast<std::uint8_t>(colour));
 }
 
 } // namespace

@@ -128,6 +128,18 @@ TEST_F(LineFixture, ShapesFollowTheRuleInEitherDirection) {
     }
 }
 
+// Every short line in every direction, so each shape of the short-line path is seen once.
+TEST_F(LineFixture, EveryShortLineMatchesTheRule) {
+    const Point a{100, 100};
+    for (int dy = -12; dy <= 12; ++dy)
+        for (int dx = -12; dx <= 12; ++dx) {
+            const Point b{a.x + dx, a.y + dy};
+            screen.pixels.fill(0);
+            line(a, b);
+            ASSERT_EQ(describe(lit(screen)), describe(referenceLine(a, b))) << describe(a, b);
+        }
+}
+
 // The fast loop against the rule as stated, over many lines of every slope and length.
 TEST_F(LineFixture, MatchesTheRuleAsStatedForRandomLines) {
     std::mt19937 gen(20240601);
