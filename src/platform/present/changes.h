@@ -11,8 +11,10 @@
 
 namespace wormfall {
 
-inline constexpr int tileWidth = 32;
-inline constexpr int tileHeight = 16;
+// Small tiles keep the area converted small (a crawl frame changes about 7 % of the screen in
+// 16 x 8 tiles, 17 % in 32 x 16 ones) at the cost of more, smaller rectangles to send.
+inline constexpr int tileWidth = 16;
+inline constexpr int tileHeight = 8;
 inline constexpr int tileColumns = screenWidth / tileWidth;
 inline constexpr int tileRows = screenHeight / tileHeight;
 // At most every other tile of a band starts a run.
@@ -33,8 +35,12 @@ struct ShownPicture {
     int changedCount = 0;
 };
 
-// Compares `pixels` (as Screen::pixels) with the shown copy, copies what differs into it, and
-// lists the changed areas in shown.changed. Returns their number; 0 when nothing changed.
+// Compares `pixels` (as Screen::pixels) with the shown copy and lists the changed areas in
+// shown.changed, leaving the copy as it was. Returns their number; 0 when nothing changed.
+int findChanges(ShownPicture& shown, const std::uint8_t* pixels);
+// Copies the listed areas of `pixels` into the shown copy, once they are shown.
+void acceptChanges(ShownPicture& shown, const std::uint8_t* pixels);
+// Both: lists the changes and brings the copy up to date.
 int takeChanges(ShownPicture& shown, const std::uint8_t* pixels);
 
 } // namespace wormfall

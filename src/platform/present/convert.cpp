@@ -1,7 +1,6 @@
 #include "convert.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "screen/Screen.h"
 
@@ -17,23 +16,30 @@ int endVisible(int origin, int scale, int size) {
     return size - origin < 0 ? 0 : (size - origin) / scale;
 }
 
-// One screen row widened `Scale` times into one destination row. A fixed scale lets the
-// compiler unroll the repetition.
+// One screen row widened and repeated into the `Scale` destination rows of its squares,
+// skipping the pixels `shown` says the destination shows already (when given). A fixed scale
+// lets the compiler unroll the repetition.
 template <int Scale>
-void widenRow(const std::uint8_t* from, int count, const std::uint32_t* colours,
-              std::uint32_t* to) {
+void widenRow(const std::uint8_t* from, const std::uint8_t* shown, int count,
+              const std::uint32_t* colours, std::uint8_t* to, int destPitch) {
     for (int i = 0; i < count; ++i) {
+        if (shown && shown[i] == from[i]) continue;
         const std::uint32_t colour = colours[from[i] & 15];
-        for (int k = 0; k < Scale; ++k)
-            to[i * Scale + k] = colour;
+        for (int row = 0; row < Scale; ++row) {
+            auto* out = reinterpret_cast<std::uint32_t*>(to + row * destPitch) + i * Scale;
+            for (int k = 0; k < Scale; ++k)
+                out[k] = colour;
+        }
     }
 }
 
-void widenRowAnyScale(const std::uint8_t* from, int count, const std::uint32_t* colours,
-                      std::uint32_t* to, int scale) {
+void widenRowAnyScale(const std::uint8_t* from, const std::uint8_t* shown, int count,
+                      const std::uint32_t* colours, std::uint8_t* to, int destPitch, int scale) {
     for (int i = 0; i < count; ++i) {
-        const std::uint32_t colour = colours[from[i] & 15];
-        std::fill_n(to + i * scale, scale, colour);
+        if (shown && shown[i] == from[i]) continue;
+        for (int row = 0; row < scale; ++row)
+            std::fill_n(reinterpret_cast<std::uint32_t*>(to + row * destPitch) + i * scale, scale,
+                        colours[from[i] & 15]);
     }
 }
 
@@ -53,7 +59,8 @@ int firstWindowScale(int usableWidth, int usableHeight) {
 
 PixelRect convertArea(const std::uint8_t* pixels, PixelRect area,
                       const std::array<std::uint32_t, 16>& colours, void* dest, int destPitch,
-                      int destWidth, int destHeight, Placement placement) {
+                      int destWidth, int destHeight, Placement placement,
+                      const std::uint8_t* shown) {
     const int scale = placement.scale;
     const int x0 = std::max({area.x, 0, firstVisible(placement.originX, scale)});
     const int y0 = std::max({area.y, 0, firstVisible(placement.originY, scale)});
@@ -64,33 +71,30 @@ PixelRect convertArea(const std::uint8_t* pixels, PixelRect area,
     if (x0 >= x1 || y0 >= y1) return {};
 
     const int count = x1 - x0;
-    const std::size_t rowBytes = static_cast<std::size_t>(count * scale) * sizeof(std::uint32_t);
     auto* destRow = static_cast<std::uint8_t*>(dest) +
                     static_cast<std::ptrdiff_t>(placement.originY + y0 * scale) * destPitch +
                     static_cast<std::ptrdiff_t>(placement.originX + x0 * scale) * 4;
     for (int y = y0; y < y1; ++y) {
         const std::uint8_t* from = pixels + y * screenWidth + x0;
-        auto* to = reinterpret_cast<std::uint32_t*>(destRow);
+        const std::uint8_t* before = shown ? shown + y * screenWidth + x0 : nullptr;
+        const std::uint32_t* table = colours.data();
         switch (scale) {
         case 1:
-            widenRow<1>(from, count, colours.data(), to);
+            widenRow<1>(from, before, count, table, destRow, destPitch);
             break;
         case 2:
-            widenRow<2>(from, count, colours.data(), to);
+            widenRow<2>(from, before, count, table, destRow, destPitch);
             break;
         case 3:
-            widenRow<3>(from, count, colours.data(), to);
+            widenRow<3>(from, before, count, table, destRow, destPitch);
             break;
         case 4:
-            widenRow<4>(from, count, colours.data(), to);
+            widenRow<4>(from, before, count, table, destRow, destPitch);
             break;
         default:
-            widenRowAnyScale(from, count, colours.data(), to, scale);
+            widenRowAnyScale(from, before, count, table, destRow, destPitch, scale);
             break;
         }
-        // The other rows of the scaled square repeat the first.
-        for (int k = 1; k < scale; ++k)
-            std::memcpy(destRow + k * destPitch, destRow, rowBytes);
         destRow += static_cast<std::ptrdiff_t>(scale) * destPitch;
     }
     return {placement.originX + x0 * scale, placement.originY + y0 * scale, count * scale,

@@ -119,15 +119,17 @@ SDL_Surface* SdlPlatform::targetSurface() {
     return surface;
 }
 
-void SdlPlatform::sendAreas(SDL_Surface* surface, const PixelRect* areas, int count,
-                            bool everything) {
+void SdlPlatform::sendAreas(SDL_Surface* surface, const std::uint8_t* pixels,
+                            const PixelRect* areas, int count, bool everything) {
     SDL_Surface* canvas = staging_ ? staging_ : surface;
     if (everything) SDL_FillRect(canvas, nullptr, colours_[0]); // the border around the picture
     if (SDL_MUSTLOCK(canvas) && SDL_LockSurface(canvas) != 0) return;
     int sent = 0;
     for (int i = 0; i < count; ++i) {
-        const PixelRect done = convertArea(shown_.pixels.data(), areas[i], colours_, canvas->pixels,
-                                           canvas->pitch, canvas->w, canvas->h, placement_);
+        // Unless all is redrawn, the window shows the shown copy: only what differs is written.
+        const PixelRect done =
+            convertArea(pixels, areas[i], colours_, canvas->pixels, canvas->pitch, canvas->w,
+                        canvas->h, placement_, everything ? nullptr : shown_.pixels.data());
         if (done.width > 0)
             sentRects_[static_cast<std::size_t>(sent++)] = {done.x, done.y, done.width,
                                                             done.height};
@@ -151,20 +153,19 @@ void SdlPlatform::sendAreas(SDL_Surface* surface, const PixelRect* areas, int co
 
 void SdlPlatform::show(const std::uint8_t* pixels) {
     SDL_Surface* surface = targetSurface();
-    // The shown copy follows the screen even when nothing can be drawn, so that a later redraw
-    // shows the latest frame.
-    const int changed = takeChanges(shown_, pixels);
-    if (!surface) {
-        redrawAsked_ = true;
-        return;
-    }
-    if (redrawAsked_) {
+    const int changed = findChanges(shown_, pixels);
+    if (surface && redrawAsked_) {
         constexpr PixelRect whole{0, 0, screenWidth, screenHeight};
-        sendAreas(surface, &whole, 1, true);
+        sendAreas(surface, pixels, &whole, 1, true);
         redrawAsked_ = false;
-    } else if (changed > 0) {
-        sendAreas(surface, shown_.changed.data(), changed, false);
+    } else if (surface && changed > 0) {
+        sendAreas(surface, pixels, shown_.changed.data(), changed, false);
+    } else if (!surface) {
+        redrawAsked_ = true;
     }
+    // The copy follows the screen even when nothing could be drawn, so that a later redraw
+    // shows the latest frame.
+    acceptChanges(shown_, pixels);
 }
 
 void SdlPlatform::redrawIfAsked() {
@@ -172,7 +173,7 @@ void SdlPlatform::redrawIfAsked() {
     SDL_Surface* surface = targetSurface();
     if (!surface) return;
     constexpr PixelRect whole{0, 0, screenWidth, screenHeight};
-    sendAreas(surface, &whole, 1, true);
+    sendAreas(surface, shown_.pixels.data(), &whole, 1, true);
     redrawAsked_ = false;
 }
 

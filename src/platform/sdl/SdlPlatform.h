@@ -53,7 +53,10 @@ class SdlPlatform final : public Platform {
     // The window's surface, with the placement and colours renewed when it changed. Null when
     // there is none to draw on (a minimised window, say).
     SDL_Surface* targetSurface();
-    void sendAreas(SDL_Surface* surface, const PixelRect* areas, int count, bool everything);
+    // Converts the areas of `pixels` into the surface and sends them to the window;
+    // `everything` first paints the border and ignores what the window shows.
+    void sendAreas(SDL_Surface* surface, const std::uint8_t* pixels, const PixelRect* areas,
+                   int count, bool everything);
 
     SDL_Window* window_ = nullptr;
     bool videoStarted_ = false;

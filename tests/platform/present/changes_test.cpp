@@ -36,15 +36,16 @@ TEST(Changes, ChangedPixelsGiveTheirTilesAndNeighboursMerge) {
         std::vector<Point> points;
         std::vector<PixelRect> rects;
     };
+    static_assert(tileWidth == 16 && tileHeight == 8, "the cases below are for 16 x 8 tiles");
     const std::vector<Case> cases{
-        {"one pixel", {{100, 50}}, {{96, 48, 32, 16}}},
-        {"the last pixel", {{639, 479}}, {{608, 464, 32, 16}}},
-        {"the first pixel", {{0, 0}}, {{0, 0, 32, 16}}},
-        {"two neighbouring tiles are one run", {{31, 3}, {32, 3}}, {{0, 0, 64, 16}}},
-        {"a gap makes two runs", {{5, 20}, {70, 31}}, {{0, 16, 32, 16}, {64, 16, 32, 16}}},
+        {"one pixel", {{100, 50}}, {{96, 48, 16, 8}}},
+        {"the last pixel", {{639, 479}}, {{624, 472, 16, 8}}},
+        {"the first pixel", {{0, 0}}, {{0, 0, 16, 8}}},
+        {"two neighbouring tiles are one run", {{15, 3}, {16, 3}}, {{0, 0, 32, 8}}},
+        {"a gap makes two runs", {{5, 16}, {40, 23}}, {{0, 16, 16, 8}, {32, 16, 16, 8}}},
         {"bands are listed top down",
          {{300, 200}, {300, 17}},
-         {{288, 16, 32, 16}, {288, 192, 32, 16}}},
+         {{288, 16, 16, 8}, {288, 200, 16, 8}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -56,16 +57,28 @@ TEST(Changes, ChangedPixelsGiveTheirTilesAndNeighboursMerge) {
     }
 }
 
+TEST(Changes, FindingLeavesTheCopyUntilAccepted) {
+    Fixture f;
+    f.set(200, 100, 9);
+    EXPECT_EQ(f.shown->pixels[100 * screenWidth + 200], 0);
+    EXPECT_EQ(findChanges(*f.shown, f.screen.data()), 1);
+    EXPECT_EQ(findChanges(*f.shown, f.screen.data()), 1);
+    acceptChanges(*f.shown, f.screen.data());
+    EXPECT_EQ(f.shown->pixels[100 * screenWidth + 200], 9);
+    EXPECT_EQ(findChanges(*f.shown, f.screen.data()), 0);
+}
+
 TEST(Changes, EveryOtherTileChangedFillsTheList) {
     Fixture f;
     for (int band = 0; band < tileRows; ++band)
         for (int column = 0; column < tileColumns; column += 2)
-            f.set(column * tileWidth + 7, band * tileHeight + 9, 3);
+            f.set(column * tileWidth + tileWidth / 2, band * tileHeight + tileHeight / 2, 3);
     EXPECT_EQ(f.take(), maxChangedRects);
     for (int y = 0; y < screenHeight; ++y)
         f.screen.assign(f.screen.size(), 1);
     EXPECT_EQ(f.take(), tileRows); // everything changed: one full-width run per band
-    EXPECT_EQ(listed(*f.shown).back(), (PixelRect{0, 464, screenWidth, 16}));
+    EXPECT_EQ(listed(*f.shown).back(),
+              (PixelRect{0, screenHeight - tileHeight, screenWidth, tileHeight}));
 }
 
 // Over many frames of scattered changes and undone changes, the copy follows the screen and

@@ -90,6 +90,30 @@ TEST(Convert, OnlyTheAreaIsWritten) {
     expectPicture(dest, screen, colours, p, area);
 }
 
+// Given what the destination shows, only the pixels that differ from it are written.
+TEST(Convert, WithTheShownCopyOnlyDifferingPixelsAreWritten) {
+    const auto screen = patternedScreen();
+    const auto colours = distinctColours();
+    std::vector<std::uint8_t> shown = screen;
+    const std::vector<Point> changed{{0, 0}, {17, 9}, {18, 9}, {639, 479}};
+    for (Point p : changed)
+        shown[static_cast<std::size_t>(p.y * screenWidth + p.x)] ^= 1;
+    for (int scale : {1, 2, 5}) {
+        SCOPED_TRACE(scale);
+        Destination dest(screenWidth * scale, screenHeight * scale);
+        const Placement p = fitPicture(dest.width, dest.height);
+        convertArea(screen.data(), {0, 0, screenWidth, screenHeight}, colours, dest.pixels.data(),
+                    dest.pitchBytes(), dest.width, dest.height, p, shown.data());
+        int written = 0;
+        for (std::uint32_t pixel : dest.pixels)
+            written += pixel != untouched;
+        EXPECT_EQ(written, static_cast<int>(changed.size()) * scale * scale);
+        for (Point c : changed)
+            EXPECT_EQ(dest.at(c.x * scale + scale - 1, c.y * scale + scale - 1),
+                      colours[screen[static_cast<std::size_t>(c.y * screenWidth + c.x)]]);
+    }
+}
+
 TEST(Convert, ASmallDestinationShowsThePartThatFits) {
     const auto screen = patternedScreen();
     const auto colours = distinctColours();
