@@ -1,0 +1,95 @@
+// The presentation path: the indexed screen turned into a window's 32-bit pixels at scales 1, 2
+// and 3, the whole screen at once; and what a crawl frame really costs the window backend, the
+// sweep plus finding the changed tiles and converting only those.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/present/changes.h"
+#include "platform/present/convert.h"
+#include "platform/present/palette.h"
+#include "primedRun.h"
+
+namespace wormfall {
+namespace {
+
+std::array<std::uint32_t, 16> argbColours() {
+    std::array<std::uint32_t, 16> colours{};
+    for (std::size_t c = 0; c < colours.size(); ++c)
+        colours[c] = 0xFF000000u | std::uint32_t{vgaPalette[c].red} << 16 |
+                     std::uint32_t{vgaPalette[c].green} << 8 | vgaPalette[c].blue;
+    return colours;
+}
+
+struct Destination {
+    int width, height, pitch;
+    std::vector<std::uint32_t> pixels;
+    explicit Destination(int scale)
+        : width(screenWidth * scale), height(screenHeight * scale), pitch(width * 4),
+          pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {}
+};
+
+void convertWholeScreen(benchmark::State& state) {
+    const int scale = static_cast<int>(state.range(0));
+    auto run = makePrimedRun(60);
+    const auto colours = argbColours();
+    Destination dest(scale);
+    const PixelRect all{0, 0, screenWidth, screenHeight};
+    for (auto _ : state) {
+        convertArea(run->sv.screen.pixels.data(), all, colours, dest.pixels.data(), dest.pitch,
+                    dest.width, dest.height, Placement{scale, 0, 0});
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * screenWidth * screenHeight);
+    state.SetBytesProcessed(state.iterations() * static_cast<long>(dest.pixels.size()) * 4);
+}
+
+// A crawl sweep, then the tiles it changed found and converted, as the window backend does
+// before it sends them.
+void crawlFrameChangesConverted(benchmark::State& state) {
+    const int scale = static_cast<int>(state.range(0));
+    auto run = makePrimedRun(60);
+    const auto colours = argbColours();
+    Destination dest(scale);
+    auto shown = std::make_unique<ShownPicture>();
+    takeChanges(*shown, run->sv.screen.pixels.data());
+    long rects = 0, converted = 0;
+    for (auto _ : state) {
+        crawlSweep(*run);
+        const int count = takeChanges(*shown, run->sv.screen.pixels.data());
+        for (int k = 0; k < count; ++k) {
+            const PixelRect& area = shown->changed[static_cast<std::size_t>(k)];
+            convertArea(run->sv.screen.pixels.data(), area, colours, dest.pixels.data(), dest.pitch,
+                        dest.width, dest.height, Placement{scale, 0, 0});
+            converted += static_cast<long>(area.width) * area.height;
+        }
+        rects += count;
+        benchmark::ClobberMemory();
+    }
+    const auto frames = static_cast<double>(state.iterations());
+    state.SetItemsProcessed(state.iterations());
+    state.counters["rectsPerFrame"] = static_cast<double>(rects) / frames;
+    state.counters["screenShare%"] =
+        100.0 * static_cast<double>(converted) / frames / (screenWidth * screenHeight);
+}
+
+// A frame in which nothing changed (the program waiting for a key): the comparison alone.
+void unchangedFrame(benchmark::State& state) {
+    auto run = makePrimedRun(60);
+    auto shown = std::make_unique<ShownPicture>();
+    takeChanges(*shown, run->sv.screen.pixels.data());
+    int found = 0;
+    for (auto _ : state)
+        found += takeChanges(*shown, run->sv.screen.pixels.data());
+    if (found != 0) state.SkipWithError("an unchanged screen showed changes");
+    state.SetItemsProcessed(state.iterations());
+}
+
+BENCHMARK(convertWholeScreen)->Arg(1)->Arg(2)->Arg(3);
+BENCHMARK(crawlFrameChangesConverted)->Arg(2);
+BENCHMARK(unchangedFrame);
+
+} // namespace
+} // namespace wormfall

@@ -1,0 +1,42 @@
+// A crawl in progress for the benchmarks: the worm table filled from a fixed seed, the ring
+// primed and a second of crawl frames run on the memory backend, so every benchmark starts from
+// the same busy screen. The sweeps here are the drawing part of a crawl frame and of a fall.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "driver/AnimationState.h"
+#include "platform/memory/MemoryPlatform.h"
+#include "screen/Services.h"
+
+namespace wormfall {
+
+struct PrimedRun {
+    MemoryPlatform platform{MemorySetup{}};
+    Services sv;
+    AnimationState st;
+};
+
+// Worms filled from a fixed seed, primed, then `crawlFrames` whole crawl frames.
+std::unique_ptr<PrimedRun> makePrimedRun(int crawlFrames);
+
+// One crawl frame's drawing: the turn and the wave clock advanced as the frame does, then the
+// 50 worm steps (500 line calls). The nudge and the poll are left out.
+void crawlSweep(PrimedRun& run);
+
+// One line call as a worm step makes it.
+struct LineCall {
+    std::int16_t x1, y1, x2, y2;
+    std::uint8_t colour;
+};
+
+// The 500 line calls of the next crawl sweep, in order, read off the body ring before and after
+// the sweep (the sweep is run): per worm the erase of old point j back to old point j - 1 in
+// black, then the draw of new point j - 1 to new point j in the worm's colour, the first of each
+// a single pixel.
+std::vector<LineCall> recordCrawlSweep(PrimedRun& run);
+
+} // namespace wormfall

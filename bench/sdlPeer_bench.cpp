@@ -1,0 +1,176 @@
+// The speed reference: the same crawl sweeps drawn with SDL2's software renderer on a 640 x 480
+// surface, one SDL_RenderDrawLine per line call with the same end points and colours, and our
+// own line service replaying them. Its pixels differ from ours; only its speed is compared. The
+// only benchmark file that knows SDL.
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "platform/present/palette.h"
+#include "primedRun.h"
+#include "screen/Draw.h"
+
+namespace wormfall {
+namespace {
+
+constexpr int recordedSweeps = 60; // one second of crawl
+
+// Sixty consecutive crawl sweeps from the primed run, and the run as it was before them.
+struct Recording {
+    std::unique_ptr<PrimedRun> run = makePrimedRun(60);
+    std::unique_ptr<Screen> startScreen = std::make_unique<Screen>(run->sv.screen);
+    std::unique_ptr<AnimationState> startState = std::make_unique<AnimationState>(run->st);
+    std::vector<std::vector<LineCall>> sweeps;
+    bool faithful = false; // replaying the lines through drawLine gave the sweeps' own screens
+
+    Recording() {
+        for (int f = 0; f < recordedSweeps; ++f)
+            sweeps.push_back(recordCrawlSweep(*run));
+        const auto replay = std::make_unique<Screen>(*startScreen);
+        rewind();
+        faithful = true;
+        for (const auto& calls : sweeps) {
+            crawlSweep(*run);
+            for (const LineCall& c : calls)
+                drawLine(*replay, c.x1, c.y1, c.x2, c.y2, c.colour);
+            faithful = faithful && replay->pixels == run->sv.screen.pixels;
+        }
+        rewind();
+    }
+    void rewind() {
+        run->sv.screen = *startScreen;
+        run->st = *startState;
+    }
+};
+
+Recording& recording() {
+    static Recording r;
+    return r;
+}
+
+// A software renderer on a surface of `depth` bits (8: indexed with the 16 colours; 32: ARGB).
+struct Peer {
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    explicit Peer(int depth) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, screenWidth, screenHeight, depth,
+                                                 depth == 8 ? SDL_PIXELFORMAT_INDEX8
+                                                            : SDL_PIXELFORMAT_ARGB8888);
+        if (!surface) return;
+        if (depth == 8) {
+            SDL_Color colours[16];
+            for (int c = 0; c < 16; ++c)
+                colours[c] = {vgaPalette[static_cast<std::size_t>(c)].red,
+                              vgaPalette[static_cast<std::size_t>(c)].green,
+                              vgaPalette[static_cast<std::size_t>(c)].blue, 255};
+            SDL_SetPaletteColors(surface->format->palette, colours, 0, 16);
+        }
+        renderer = SDL_CreateSoftwareRenderer(surface);
+    }
+    ~Peer() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+    }
+    Peer(const Peer&) = delete;
+    Peer& operator=(const Peer&) = delete;
+
+    void drawSweep(const std::vector<LineCall>& calls) {
+        for (const LineCall& c : calls) {
+            const VgaColour& v = vgaPalette[c.colour];
+            SDL_SetRenderDrawColor(renderer, v.red, v.green, v.blue, 255);
+            SDL_RenderDrawLine(renderer, c.x1, c.y1, c.x2, c.y2);
+        }
+        SDL_RenderFlush(renderer); // every line on the surface before the sweep counts as done
+    }
+};
+
+bool ready(benchmark::State& state, const Peer* peer) {
+    if (!recording().faithful) {
+        state.SkipWithError("the recorded lines do not give the sweeps' screens");
+        return false;
+    }
+    if (peer && !peer->renderer) {
+        state.SkipWithError(SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+void setSweepCounters(benchmark::State& state) {
+    state.SetItemsProcessed(state.iterations());
+    state.counters["lines"] = benchmark::Counter(500.0 * static_cast<double>(state.iterations()),
+                                                 benchmark::Counter::kIsRate);
+}
+
+void sdlPeerCrawlSweep(benchmark::State& state) {
+    Peer peer(static_cast<int>(state.range(0)));
+    if (!ready(state, &peer)) return;
+    const auto& sweeps = recording().sweeps;
+    std::size_t f = 0;
+    for (auto _ : state) {
+        peer.drawSweep(sweeps[f]);
+        if (++f == sweeps.size()) f = 0;
+    }
+    setSweepCounters(state);
+}
+
+// The same recorded line calls through our own drawLine: the line services side by side.
+void lineReplayCrawlSweep(benchmark::State& state) {
+    if (!ready(state, nullptr)) return;
+    const auto& sweeps = recording().sweeps;
+    auto screen = std::make_unique<Screen>(*recording().startScreen);
+    std::size_t f = 0;
+    for (auto _ : state) {
+        for (const LineCall& c : sweeps[f])
+            drawLine(*screen, c.x1, c.y1, c.x2, c.y2, c.colour);
+        if (++f == sweeps.size()) f = 0;
+    }
+    benchmark::DoNotOptimize(screen->pixels.data());
+    setSweepCounters(state);
+}
+
+// Our whole crawl sweep (the worm steps with their arithmetic, not only the lines) and the
+// peer drawing that sweep's lines, taken in turn, sweep by sweep, so that both meet the same
+// machine at the same moment. Every 60 sweeps the run is put back to its start, untimed.
+void crawlSweepOverSdlPeer(benchmark::State& state) {
+    Peer peer(static_cast<int>(state.range(0)));
+    if (!ready(state, &peer)) return;
+    Recording& rec = recording();
+    rec.rewind();
+    using Clock = std::chrono::steady_clock;
+    Clock::duration ours{}, theirs{};
+    std::size_t f = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        crawlSweep(*rec.run);
+        const auto t1 = Clock::now();
+        peer.drawSweep(rec.sweeps[f]);
+        const auto t2 = Clock::now();
+        ours += t1 - t0;
+        theirs += t2 - t1;
+        state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
+        if (++f == rec.sweeps.size()) {
+            f = 0;
+            rec.rewind();
+        }
+    }
+    rec.rewind();
+    const auto n = static_cast<double>(state.iterations());
+    const double oursSeconds = std::chrono::duration<double>(ours).count();
+    const double theirSeconds = std::chrono::duration<double>(theirs).count();
+    state.counters["oursPerSecond"] = n / oursSeconds;
+    state.counters["peerPerSecond"] = n / theirSeconds;
+    state.counters["ratio"] = theirSeconds / oursSeconds;
+}
+
+BENCHMARK(sdlPeerCrawlSweep)->Arg(8)->Arg(32);
+BENCHMARK(lineReplayCrawlSweep);
+BENCHMARK(crawlSweepOverSdlPeer)->Arg(8)->Arg(32)->UseManualTime();
+
+} // namespace
+} // namespace wormfall
