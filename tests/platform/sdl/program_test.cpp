@@ -231,6 +231,13 @@ class WindowRun {
                    .status == 0;
     }
 
+    bool resize(int width, int height) {
+        return runCommand({"xdotool", "windowsize", window_, std::to_string(width),
+                           std::to_string(height)},
+                          environment({}), 10)
+                   .status == 0;
+    }
+
     ChildProcess& program() { return *program_; }
     std::string programErrors() const { return fileText(stderrPath_); }
 
@@ -324,6 +331,43 @@ TEST(ProgramWindow, CtrlBreakWaitsForAKeyThenEnds) {
     EXPECT_EQ(run.program().waitFor(10), 0) << run.programErrors();
 }
 
+// A window resized while the program waits for the key after the credit is drawn again at
+// the scale that fits now, centred, with a black border, though no new frame is presented.
+TEST(ProgramWindow, ResizedWhileWaitingForAKeyIsRedrawn) {
+    TempDir dir;
+    ASSERT_FALSE(dir.path.empty());
+    WindowRun run;
+    START_OR_SKIP(run);
+    run.startProgram(dir.path);
+    ASSERT_FALSE(run.findWindow(20).empty()) << run.programErrors();
+    ASSERT_TRUE(run.awaitPicture(
+        15, [](const Picture& p) { return countColours(p, 0, 0, 640, 480).worms() >= 300; }));
+    ASSERT_TRUE(run.typeKey("question"));
+    ASSERT_TRUE(run.awaitPicture(
+        10, [](const Picture& p) { return countColours(p, 0, 0, 30 * 8, 16).red >= 400; }));
+
+    ASSERT_TRUE(run.resize(1000, 700));
+    const auto resized = run.awaitPicture(10, [](const Picture& p) {
+        return p.width == 1000 && p.height == 700 && countColours(p, 0, 0, 30 * 8, 16).red >= 400;
+    });
+    ASSERT_TRUE(resized) << "not redrawn at the new size\n" << run.programErrors();
+    EXPECT_EQ(resized->scale(), 1);
+    EXPECT_EQ(resized->originX(), 180);
+    int border = 0, blackBorder = 0;
+    for (int y = 0; y < resized->height; ++y)
+        for (int x = 0; x < resized->width; ++x) {
+            const bool inPicture = x >= 180 && x < 180 + 640 && y >= 110 && y < 110 + 480;
+            if (inPicture) continue;
+            ++border;
+            blackBorder += resized->at(x, y) == black;
+        }
+    EXPECT_EQ(blackBorder, border);
+    EXPECT_GE(countColours(*resized, 0, 0, 640, 480).worms(), 300);
+
+    ASSERT_TRUE(run.typeKey("a"));
+    EXPECT_EQ(run.program().waitFor(30), 0) << run.programErrors();
+}
+
 // SIGTERM (as from the desktop's session end) closes the window and ends with status 0.
 TEST(ProgramWindow, TerminationEndsAtOnceWithStatusZero) {
     TempDir dir;
@@ -334,6 +378,26 @@ TEST(ProgramWindow, TerminationEndsAtOnceWithStatusZero) {
     ASSERT_FALSE(run.findWindow(20).empty()) << run.programErrors();
     ::kill(run.program().pid(), SIGTERM);
     EXPECT_EQ(run.program().waitFor(5), 0) << run.programErrors();
+}
+
+// The user's SDL_VIDEODRIVER still chooses the driver: on SDL's dummy driver the program runs
+// (no X server needed) until SIGTERM ends it with status 0.
+TEST(ProgramOnDummyDriver, RunsUntilTerminated) {
+    int ends[2];
+    ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+    ChildProcess program(
+        {{WORMFALL_PROGRAM},
+         environmentWith(displayVariables, {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}),
+         -1,
+         ends[1],
+         -1,
+         -1});
+    close(ends[1]);
+    ASSERT_TRUE(program.started());
+    EXPECT_EQ(program.waitFor(1.0), -1) << "ended by itself: " << testing::readPipe(ends[0], 1);
+    ::kill(program.pid(), SIGTERM);
+    EXPECT_EQ(program.waitFor(5), 0) << testing::readPipe(ends[0], 1);
+    close(ends[0]);
 }
 
 // With no X server and no Wayland compositor the screen mode cannot be set: the message and
