@@ -182,15 +182,19 @@ class WindowRun {
 
     void startProgram(const std::filesystem::path& dir) {
         stderrPath_ = dir / "stderr.txt";
+        // In a sanitizer build: the desktop bus library that SDL starts on X11 keeps its global
+        // state until the process ends; that is not the program's leak.
+        const std::filesystem::path suppressions = dir / "leaks.supp";
+        std::ofstream(suppressions) << "leak:libdbus-1.so\n";
         const int err = open(stderrPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        program_ = std::make_unique<ChildProcess>(
-            testing::SpawnSetup{{WORMFALL_PROGRAM},
-                                environment({"SDL_AUDIODRIVER=disk",
-                                             "SDL_DISKAUDIOFILE=" + (dir / "tone.raw").string()}),
-                                -1,
-                                err,
-                                -1,
-                                -1});
+        program_ = std::make_unique<ChildProcess>(testing::SpawnSetup{
+            {WORMFALL_PROGRAM},
+            environment({"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + (dir / "tone.raw").string(),
+                         "LSAN_OPTIONS=suppressions=" + suppressions.string()}),
+            -1,
+            err,
+            -1,
+            -1});
         close(err);
     }
 
