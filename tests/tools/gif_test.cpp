@@ -12,6 +12,7 @@
 #include <gif_lib.h>
 #include <memory>
 #include <sstream>
+#include <unistd.h>
 
 #include "driver/program.h"
 #include "platform/memory/MemoryPlatform.h"
@@ -22,12 +23,20 @@ namespace {
 
 using Pixels = std::vector<std::uint8_t>;
 
+// One directory per test process: other build trees may run these same tests at the same time.
 std::string scratchFile(const std::string& name) {
-    const std::string dir = testing::TempDir() + "wormfall-gif";
+    const std::string dir = testing::TempDir() + "wormfall-gif-" + std::to_string(getpid());
     std::filesystem::create_directories(dir);
     const std::string path = dir + "/" + name;
     std::filesystem::remove(path);
     return path;
+}
+
+// The file, and its directory once empty.
+void dropScratch(const std::string& path) {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    std::filesystem::remove(std::filesystem::path(path).parent_path(), ignored);
 }
 
 struct DecodedFrame {
@@ -202,6 +211,7 @@ TEST(GifFile, decodesToTheScreenOfEveryFrameItWroteAtTheProgramsPace) {
     expected.push_back(last); // the final clear, merged into the last rise steps' frame
 
     const DecodedGif decoded = readGif(path);
+    dropScratch(path);
     ASSERT_TRUE(decoded.read);
     EXPECT_EQ(decoded.width, screenWidth);
     EXPECT_EQ(decoded.height, screenHeight);
@@ -279,6 +289,7 @@ TEST(GifRecorder, theLastFrameIsTheSnapshotAtGifUntilOrAtTheEnd) {
         ASSERT_NE(shot, nullptr);
 
         const DecodedGif decoded = readGif(options.gifFile);
+        dropScratch(options.gifFile);
         ASSERT_TRUE(decoded.read);
         ASSERT_FALSE(decoded.frames.empty());
         EXPECT_EQ(decoded.frames.back().composed, shot->pixels);
