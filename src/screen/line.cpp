@@ -133,7 +133,7 @@ constexpr ShortLines shortLines = makeShortLines();
 // Plots a line whose ends are both on the screen, from the end with the smaller x: along the
 // longer axis every step moves one pixel, the shorter axis moves by floor(k * minor / major +
 // 3/4). A long line keeps that as an exact remainder of 4 * k * minor + 3 * major over
-// 4 * major, with no branch per pixel.
+// 4 * major, with no division and no branch per pixel.
 inline void plot(Screen& screen, End a, End b, std::uint8_t colour) {
     const bool bLeft = b.x < a.x;
     const int leftX = bLeft ? b.x : a.x;
@@ -164,15 +164,17 @@ inline void plot(Screen& screen, End a, End b, std::uint8_t colour) {
     const std::ptrdiff_t minorStep = steep ? 1 : row;
     const int whole = 4 * major;
     const int part = 4 * minor;
-    int rest = 3 * major;
-    std::ptrdiff_t at = 0;
-    start[0] = colour;
+    // The remainder is kept less one whole, so the minor axis moves when it reaches 0, and each
+    // step is an add and two conditional moves.
+    int rest = 3 * major - whole;
+    std::uint8_t* at = start;
+    *at = colour;
     for (int k = 0; k < major; ++k) {
         rest += part;
-        const int carry = -static_cast<int>(rest >= whole); // all ones when the minor axis moves
-        rest -= whole & carry;
-        at += majorStep + (minorStep & carry);
-        start[at] = colour;
+        const bool carry = rest >= 0;
+        rest = carry ? rest - whole : rest;
+        at += carry ? majorStep + minorStep : majorStep;
+        *at = colour;
     }
 }
 
