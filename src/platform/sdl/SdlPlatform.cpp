@@ -244,9 +244,10 @@ void SdlPlatform::waitForKey(const Screen& screen, Input& input, Moment) {
             SDL_Delay(10); // an error of the event queue: do not spin on it
             continue;
         }
-        const bool breakSeen = handleEvent(event, input) | drainEvents(input);
+        // Everything that came with it is handled too, before a break returns.
+        const bool breakSeen = handleEvent(event, input);
         // A break is noticed by the caller's next step; waiting on would hide it until a key.
-        if (breakSeen) return;
+        if (drainEvents(input) || breakSeen) return;
     }
 }
 

@@ -104,6 +104,12 @@ void ChildProcess::kill() {
     reaped_ = true;
 }
 
+void ChildProcess::terminate(double graceSeconds) {
+    if (pid_ <= 0 || reaped_) return;
+    ::kill(pid_, SIGTERM);
+    if (waitFor(graceSeconds) == -1) kill();
+}
+
 std::string readPipe(int fd, double seconds, int untilByte) {
     std::string text;
     const auto giveUp = Clock::now() + std::chrono::duration<double>(seconds);

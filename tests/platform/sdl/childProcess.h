@@ -39,6 +39,9 @@ class ChildProcess {
     int waitFor(double seconds);
     bool running();
     void kill();
+    // SIGTERM, then SIGKILL when it has not ended within `graceSeconds`: a server killed
+    // outright leaves its lock file behind, which servers started later stumble over.
+    void terminate(double graceSeconds);
 
   private:
     pid_t pid_ = -1;

@@ -145,33 +145,34 @@ ColourCount countColours(const Picture& picture, int x0, int y0, int width, int 
     return count;
 }
 
+std::string describe(const Picture& p) {
+    const ColourCount all = countColours(p, 0, 0, 640, 480);
+    return std::to_string(p.width) + "x" + std::to_string(p.height) + ", worm pixels " +
+           std::to_string(all.worms()) + ", white " + std::to_string(all.white) + ", other " +
+           std::to_string(all.other) + ", red in the credit cells " +
+           std::to_string(countColours(p, 0, 0, 30 * 8, 16).red);
+}
+
 // Xvfb on a display number of its own choosing, and the program in it. Everything started is
 // killed by its pid when the run goes out of scope.
 class WindowRun {
   public:
-    // Returns an empty string, or why the X server or the tools are not to be had.
-    std::string startServer() {
-        int ends[2];
-        if (pipe2(ends, O_CLOEXEC) != 0) return "no pipe";
-        constexpr int displayFd = 37;
-        server_ = std::make_unique<ChildProcess>(
-            testing::SpawnSetup{{"Xvfb", "-displayfd", std::to_string(displayFd), "-screen", "0",
-                                 "1280x1024x24", "-nolisten", "tcp"},
-                                environmentWith({}, {}),
-                                -1,
-                                -1,
-                                ends[1],
-                                displayFd});
-        close(ends[1]);
-        const std::string number = testing::readPipe(ends[0], 15.0, '\n');
-        close(ends[0]);
-        if (!server_->started()) return "Xvfb could not be started (is it installed?)";
-        if (number.empty() || number.back() != '\n') return "Xvfb reported no display number";
-        display_ = ":" + number.substr(0, number.size() - 1);
+    WindowRun() = default;
+    WindowRun(const WindowRun&) = delete;
+    WindowRun& operator=(const WindowRun&) = delete;
+    ~WindowRun() {
+        program_.reset();
+        if (server_) server_->terminate(5);
+    }
+
+    // Returns an empty string, or why the X server or the tools are not to be had. The server
+    // runs with -noreset: otherwise it resets whenever its last client leaves, and a program
+    // connecting just then is turned away.
+    std::string startServer(const std::filesystem::path& dir) {
         for (const char* tool : {"xdotool", "import"})
-            if (runCommand({tool, "--version"}, environment({}), 10).status != 0)
+            if (runCommand({tool, "--version"}, environmentWith({}, {}), 10).status != 0)
                 return std::string(tool) + " is not to be had";
-        return {};
+        return tryServer(dir / "xvfb.txt");
     }
 
     std::vector<std::string> environment(const std::vector<std::string>& extra) const {
@@ -224,7 +225,9 @@ class WindowRun {
     template <typename Test> std::optional<Picture> awaitPicture(double seconds, Test test) {
         const auto giveUp = Clock::now() + std::chrono::duration<double>(seconds);
         while (Clock::now() < giveUp && program_->running()) {
-            if (auto picture = screenshot(); picture && test(*picture)) return picture;
+            auto picture = screenshot();
+            if (picture) lastSeen_ = describe(*picture);
+            if (picture && test(*picture)) return picture;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return std::nullopt;
@@ -244,19 +247,56 @@ class WindowRun {
 
     ChildProcess& program() { return *program_; }
     std::string programErrors() const { return fileText(stderrPath_); }
+    // For a failure message: the last screenshot taken and what the program wrote.
+    std::string report() const {
+        const auto answer = runCommand({"xdotool", "getdisplaygeometry"}, environment({}), 10);
+        return "X server " + display_ + (answer.status == 0 ? " answers" : " does not answer") +
+               ", its log:\n" + fileText(serverLog_) + "last screenshot: " + lastSeen_ +
+               "\nprogram's standard error:\n" + programErrors();
+    }
 
   private:
+    std::string tryServer(const std::filesystem::path& log) {
+        serverLog_ = log;
+        int ends[2];
+        if (pipe2(ends, O_CLOEXEC) != 0) return "no pipe";
+        const int err = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        constexpr int displayFd = 37;
+        server_ = std::make_unique<ChildProcess>(
+            testing::SpawnSetup{{"Xvfb", "-displayfd", std::to_string(displayFd), "-screen", "0",
+                                 "1280x1024x24", "-nolisten", "tcp", "-noreset"},
+                                environmentWith({}, {}),
+                                -1,
+                                err,
+                                ends[1],
+                                displayFd});
+        close(ends[1]);
+        close(err);
+        const std::string number = testing::readPipe(ends[0], 15.0, '\n');
+        close(ends[0]);
+        if (!server_->started()) return "Xvfb could not be started (is it installed?)";
+        if (number.empty() || number.back() != '\n')
+            return "Xvfb reported no display number: " + fileText(log);
+        display_ = ":" + number.substr(0, number.size() - 1);
+        const auto answer = runCommand({"xdotool", "getdisplaygeometry"}, environment({}), 10);
+        if (answer.status != 0 || !server_->running())
+            return "Xvfb on " + display_ + " does not answer: " + fileText(log);
+        return {};
+    }
+
     // Declared first, so the program goes before its X server.
     std::unique_ptr<ChildProcess> server_;
     std::unique_ptr<ChildProcess> program_;
     std::string display_;
     std::string window_;
     std::filesystem::path stderrPath_;
+    std::string lastSeen_ = "none";
+    std::filesystem::path serverLog_;
 };
 
 #define START_OR_SKIP(run)                                                                         \
     do {                                                                                           \
-        const std::string why = (run).startServer();                                               \
+        const std::string why = (run).startServer(dir.path);                                       \
         if (!why.empty()) {                                                                        \
             if (onCi()) FAIL() << why;                                                             \
             GTEST_SKIP() << "no X server for the window tests: " << why;                           \
@@ -271,11 +311,11 @@ TEST(ProgramWindow, CrawlCreditFinaleAndTone) {
     WindowRun run;
     START_OR_SKIP(run);
     run.startProgram(dir.path);
-    ASSERT_FALSE(run.findWindow(20).empty()) << run.programErrors();
+    ASSERT_FALSE(run.findWindow(20).empty()) << run.report();
 
     const auto crawl = run.awaitPicture(
         15, [](const Picture& p) { return countColours(p, 0, 0, 640, 480).worms() >= 300; });
-    ASSERT_TRUE(crawl) << "no worms seen\n" << run.programErrors();
+    ASSERT_TRUE(crawl) << "no worms seen\n" << run.report();
     const ColourCount colours = countColours(*crawl, 0, 0, 640, 480);
     EXPECT_EQ(colours.other + colours.white, 0) << "colours other than the worms' and black";
     EXPECT_GT(colours.cyan, 0);
@@ -290,10 +330,10 @@ TEST(ProgramWindow, CrawlCreditFinaleAndTone) {
     // The credit line: 30 cells of red glyphs on text row 1, far more red than worms bring.
     const auto credit = run.awaitPicture(
         10, [](const Picture& p) { return countColours(p, 0, 0, 30 * 8, 16).red >= 400; });
-    ASSERT_TRUE(credit) << "no credit line seen\n" << run.programErrors();
+    ASSERT_TRUE(credit) << "no credit line seen\n" << run.report();
 
     ASSERT_TRUE(run.typeKey("a"));
-    EXPECT_EQ(run.program().waitFor(30), 0) << run.programErrors();
+    EXPECT_EQ(run.program().waitFor(30), 0) << run.report();
 
     // The tone as the disk driver took it: about 11 ms of 100 Hz square wave (527 samples at
     // 48 kHz, half-periods of 240, high first), among silence.
@@ -322,17 +362,17 @@ TEST(ProgramWindow, CtrlBreakWaitsForAKeyThenEnds) {
     WindowRun run;
     START_OR_SKIP(run);
     run.startProgram(dir.path);
-    ASSERT_FALSE(run.findWindow(20).empty()) << run.programErrors();
+    ASSERT_FALSE(run.findWindow(20).empty()) << run.report();
     ASSERT_TRUE(run.awaitPicture(
         15, [](const Picture& p) { return countColours(p, 0, 0, 640, 480).worms() >= 300; }));
     ASSERT_TRUE(run.typeKey("ctrl+Pause"));
     // "Hit any key to return to system" is 31 cells of white glyphs.
     const auto ending = run.awaitPicture(
         10, [](const Picture& p) { return countColours(p, 0, 0, 640, 480).white >= 400; });
-    ASSERT_TRUE(ending) << "no closing words seen\n" << run.programErrors();
+    ASSERT_TRUE(ending) << "no closing words seen\n" << run.report();
     EXPECT_TRUE(run.program().running()) << "ended without waiting for a key";
     ASSERT_TRUE(run.typeKey("space"));
-    EXPECT_EQ(run.program().waitFor(10), 0) << run.programErrors();
+    EXPECT_EQ(run.program().waitFor(10), 0) << run.report();
 }
 
 // A window resized while the program waits for the key after the credit is drawn again at
@@ -343,18 +383,19 @@ TEST(ProgramWindow, ResizedWhileWaitingForAKeyIsRedrawn) {
     WindowRun run;
     START_OR_SKIP(run);
     run.startProgram(dir.path);
-    ASSERT_FALSE(run.findWindow(20).empty()) << run.programErrors();
+    ASSERT_FALSE(run.findWindow(20).empty()) << run.report();
     ASSERT_TRUE(run.awaitPicture(
         15, [](const Picture& p) { return countColours(p, 0, 0, 640, 480).worms() >= 300; }));
     ASSERT_TRUE(run.typeKey("question"));
-    ASSERT_TRUE(run.awaitPicture(
-        10, [](const Picture& p) { return countColours(p, 0, 0, 30 * 8, 16).red >= 400; }));
+    ASSERT_TRUE(run.awaitPicture(10, [](const Picture& p) {
+        return countColours(p, 0, 0, 30 * 8, 16).red >= 400;
+    })) << run.report();
 
     ASSERT_TRUE(run.resize(1000, 700));
     const auto resized = run.awaitPicture(10, [](const Picture& p) {
         return p.width == 1000 && p.height == 700 && countColours(p, 0, 0, 30 * 8, 16).red >= 400;
     });
-    ASSERT_TRUE(resized) << "not redrawn at the new size\n" << run.programErrors();
+    ASSERT_TRUE(resized) << "not redrawn at the new size\n" << run.report();
     EXPECT_EQ(resized->scale(), 1);
     EXPECT_EQ(resized->originX(), 180);
     int border = 0, blackBorder = 0;
@@ -369,7 +410,7 @@ TEST(ProgramWindow, ResizedWhileWaitingForAKeyIsRedrawn) {
     EXPECT_GE(countColours(*resized, 0, 0, 640, 480).worms(), 300);
 
     ASSERT_TRUE(run.typeKey("a"));
-    EXPECT_EQ(run.program().waitFor(30), 0) << run.programErrors();
+    EXPECT_EQ(run.program().waitFor(30), 0) << run.report();
 }
 
 // SIGTERM (as from the desktop's session end) closes the window and ends with status 0.
@@ -379,9 +420,9 @@ TEST(ProgramWindow, TerminationEndsAtOnceWithStatusZero) {
     WindowRun run;
     START_OR_SKIP(run);
     run.startProgram(dir.path);
-    ASSERT_FALSE(run.findWindow(20).empty()) << run.programErrors();
+    ASSERT_FALSE(run.findWindow(20).empty()) << run.report();
     ::kill(run.program().pid(), SIGTERM);
-    EXPECT_EQ(run.program().waitFor(5), 0) << run.programErrors();
+    EXPECT_EQ(run.program().waitFor(5), 0) << run.report();
 }
 
 // The user's SDL_VIDEODRIVER still chooses the driver: on SDL's dummy driver the program runs
