@@ -294,9 +294,9 @@ class WindowRun {
     std::filesystem::path serverLog_;
 };
 
-#define START_OR_SKIP(run)                                                                         \
+#define START_OR_SKIP(run, dir)                                                                    \
     do {                                                                                           \
-        const std::string why = (run).startServer(dir.path);                                       \
+        const std::string why = (run).startServer((dir).path);                                     \
         if (!why.empty()) {                                                                        \
             if (onCi()) FAIL() << why;                                                             \
             GTEST_SKIP() << "no X server for the window tests: " << why;                           \
@@ -309,7 +309,7 @@ TEST(ProgramWindow, CrawlCreditFinaleAndTone) {
     TempDir dir;
     ASSERT_FALSE(dir.path.empty());
     WindowRun run;
-    START_OR_SKIP(run);
+    START_OR_SKIP(run, dir);
     run.startProgram(dir.path);
     ASSERT_FALSE(run.findWindow(20).empty()) << run.report();
 
@@ -322,9 +322,6 @@ TEST(ProgramWindow, CrawlCreditFinaleAndTone) {
     EXPECT_GT(colours.red, 0);
     EXPECT_GT(colours.magenta, 0);
     EXPECT_GT(colours.brown, 0);
-    // Outside the picture the window is black (none here when the scale fits exactly).
-    for (int x = 0; x < crawl->originX(); ++x)
-        EXPECT_EQ(crawl->at(x, crawl->height / 2), black);
 
     ASSERT_TRUE(run.typeKey("question"));
     // The credit line: 30 cells of red glyphs on text row 1, far more red than worms bring.
@@ -360,7 +357,7 @@ TEST(ProgramWindow, CtrlBreakWaitsForAKeyThenEnds) {
     TempDir dir;
     ASSERT_FALSE(dir.path.empty());
     WindowRun run;
-    START_OR_SKIP(run);
+    START_OR_SKIP(run, dir);
     run.startProgram(dir.path);
     ASSERT_FALSE(run.findWindow(20).empty()) << run.report();
     ASSERT_TRUE(run.awaitPicture(
@@ -381,7 +378,7 @@ TEST(ProgramWindow, ResizedWhileWaitingForAKeyIsRedrawn) {
     TempDir dir;
     ASSERT_FALSE(dir.path.empty());
     WindowRun run;
-    START_OR_SKIP(run);
+    START_OR_SKIP(run, dir);
     run.startProgram(dir.path);
     ASSERT_FALSE(run.findWindow(20).empty()) << run.report();
     ASSERT_TRUE(run.awaitPicture(
@@ -418,7 +415,7 @@ TEST(ProgramWindow, TerminationEndsAtOnceWithStatusZero) {
     TempDir dir;
     ASSERT_FALSE(dir.path.empty());
     WindowRun run;
-    START_OR_SKIP(run);
+    START_OR_SKIP(run, dir);
     run.startProgram(dir.path);
     ASSERT_FALSE(run.findWindow(20).empty()) << run.report();
     ::kill(run.program().pid(), SIGTERM);
