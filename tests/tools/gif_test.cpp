@@ -16,6 +16,7 @@
 
 #include "driver/program.h"
 #include "platform/memory/MemoryPlatform.h"
+#include "platform/present/palette.h"
 #include "screen/Pacing.h"
 
 namespace wormfall {
@@ -49,7 +50,7 @@ struct DecodedFrame {
 struct DecodedGif {
     bool read = false;
     int width = 0, height = 0;
-    std::vector<Rgb> palette;
+    std::vector<VgaColour> palette;
     bool loops = false; // NETSCAPE2.0 with a loop count of 0
     std::vector<DecodedFrame> frames;
 };
@@ -216,12 +217,8 @@ TEST(GifFile, decodesToTheScreenOfEveryFrameItWroteAtTheProgramsPace) {
     EXPECT_EQ(decoded.width, screenWidth);
     EXPECT_EQ(decoded.height, screenHeight);
     ASSERT_EQ(decoded.palette.size(), 16u);
-    const std::array<Rgb, 16> palette = paletteRgb();
-    for (std::size_t c = 0; c < 16; ++c) {
-        EXPECT_EQ(decoded.palette[c].r, palette[c].r) << c;
-        EXPECT_EQ(decoded.palette[c].g, palette[c].g) << c;
-        EXPECT_EQ(decoded.palette[c].b, palette[c].b) << c;
-    }
+    for (std::size_t c = 0; c < 16; ++c)
+        EXPECT_EQ(decoded.palette[c], vgaPalette[c]) << c;
     EXPECT_TRUE(decoded.loops);
     ASSERT_EQ(decoded.frames.size(), expected.size());
     int total = 0;

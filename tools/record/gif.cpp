@@ -10,6 +10,7 @@
 #include <gif_lib.h>
 #include <unistd.h>
 
+#include "platform/present/palette.h"
 #include "png.h"
 
 namespace wormfall {
@@ -120,9 +121,8 @@ std::string openGif(GifRecording& gif, const std::string& path) {
     gif.latest.assign(screenPixels, 0);
     EGifSetGifVersion(gif.file, true);
     std::array<GifColorType, 16> colours{};
-    const std::array<Rgb, 16> rgb = paletteRgb();
     for (std::size_t c = 0; c < colours.size(); ++c)
-        colours[c] = {rgb[c].r, rgb[c].g, rgb[c].b};
+        colours[c] = {vgaPalette[c].red, vgaPalette[c].green, vgaPalette[c].blue};
     ColorMapObject* map = GifMakeMapObject(16, colours.data());
     if (!map) return gif.error = "giflib could not make the palette";
     const bool started =

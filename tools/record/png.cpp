@@ -7,6 +7,8 @@
 
 #include <png.h>
 
+#include "platform/present/palette.h"
+
 namespace wormfall {
 namespace {
 
@@ -21,10 +23,6 @@ struct PngMessage {
     png_longjmp(png, 1);
 }
 void onPngWarning(png_structp, png_const_charp) {}
-
-std::uint8_t level8(int level6) {
-    return static_cast<std::uint8_t>(level6 * 255 / 63);
-}
 
 // Only trivially destructible locals here, since libpng leaves by longjmp on an error.
 bool writeRows(png_structp png, png_infop info, std::FILE* file, const png_color* colours,
@@ -44,19 +42,6 @@ bool writeRows(png_structp png, png_infop info, std::FILE* file, const png_color
 
 } // namespace
 
-std::array<Rgb, 16> paletteRgb() {
-    // 6-bit levels of the colours 0..15: black, blue, green, cyan, red, magenta, brown, light
-    // grey, dark grey, then the bright ones.
-    constexpr int dac[16][3] = {{0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},
-                                {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
-                                {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
-                                {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
-    std::array<Rgb, 16> rgb{};
-    for (int c = 0; c < 16; ++c)
-        rgb[c] = {level8(dac[c][0]), level8(dac[c][1]), level8(dac[c][2])};
-    return rgb;
-}
-
 std::string writeIndexedPng(const std::string& path, std::span<const std::uint8_t> pixels,
                             int width, int height) {
     if (width <= 0 || height <= 0 ||
@@ -71,9 +56,8 @@ std::string writeIndexedPng(const std::string& path, std::span<const std::uint8_
         png_create_write_struct(PNG_LIBPNG_VER_STRING, &message, onPngError, onPngWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     png_color colours[16];
-    const std::array<Rgb, 16> rgb = paletteRgb();
     for (int c = 0; c < 16; ++c)
-        colours[c] = {rgb[c].r, rgb[c].g, rgb[c].b};
+        colours[c] = {vgaPalette[c].red, vgaPalette[c].green, vgaPalette[c].blue};
     std::string reason;
     if (!info)
         reason = "libpng could not start";

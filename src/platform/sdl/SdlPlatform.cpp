@@ -6,6 +6,7 @@
 
 #include "keyTranslation.h"
 #include "platform/present/palette.h"
+#include "quietStderr.h"
 #include "screen/Pacing.h"
 #include "screen/Services.h"
 
@@ -46,7 +47,12 @@ std::string SdlPlatform::openDisplay() {
     // The window surface itself, not a texture behind a renderer (which loads OpenGL).
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    int started;
+    {
+        const QuietStderr quiet;
+        started = SDL_Init(SDL_INIT_VIDEO);
+    }
+    if (started != 0) {
         std::string reason = SDL_GetError();
         SDL_Quit();
         return reason;
@@ -68,8 +74,12 @@ std::string SdlPlatform::openDisplay() {
     SDL_SetWindowMinimumSize(window_, screenWidth, screenHeight);
     SDL_StartTextInput();
 
-    if (const std::string why = openAudio(audio_); !why.empty())
-        std::fprintf(stderr, "wormfall: no sound: %s\n", why.c_str());
+    std::string why;
+    {
+        const QuietStderr quiet;
+        why = openAudio(audio_);
+    }
+    if (!why.empty()) std::fprintf(stderr, "wormfall: no sound: %s\n", why.c_str());
 
     // The screen starts black, and so does the window.
     shown_.pixels.fill(0);
@@ -209,6 +219,8 @@ void SdlPlatform::waitUntil(Clock::time_point deadline, Input& input) {
 
 void SdlPlatform::present(const Screen& screen, Moment moment, Input& input) {
     if (!window_) return;
+    // The figure is drawn only to be captured; the screen is cleared before anyone may see it.
+    if (moment.phase == Phase::figure) return;
     show(screen.pixels.data());
     const double period = framePeriod(moment.phase);
     if (period <= 0) {
