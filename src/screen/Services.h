@@ -47,6 +47,8 @@ inline void seedRandom(Services& sv, double value) { seedRandom(sv.randomState, 
 // Clock (clock.cpp): seconds since midnight in hundredths, as a single.
 float timeOfDay(Services& sv);
 float timeOfDayFromParts(int hours, int minutes, int seconds, int hundredths);
+// The local wall clock, for the platforms' timeOfDay.
+double systemTimeOfDay();
 
 // Tone and program end (tone.cpp).
 void playTone(Services& sv, int frequency, float duration);

@@ -1,8 +1,6 @@
 #include "recorder.h"
 
 #include <algorithm>
-#include <chrono>
-#include <ctime>
 #include <memory>
 
 #include "driver/program.h"
@@ -88,19 +86,6 @@ bool writeOutputs(const RecordOptions& options, float timeOfDay, Recording& rec,
 
 } // namespace
 
-double clockTimeOfDay() {
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t whole = std::chrono::system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&whole, &local);
-    const auto sinceSecond = now - std::chrono::system_clock::from_time_t(whole);
-    const int hundredths = std::clamp(
-        static_cast<int>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(sinceSecond).count() / 10),
-        0, 99);
-    return timeOfDayFromParts(local.tm_hour, local.tm_min, std::min(local.tm_sec, 59), hundredths);
-}
-
 std::string snapshotFileName(Moment moment) {
     std::string name = momentName(moment);
     std::replace(name.begin(), name.end(), ':', '-');
@@ -110,7 +95,7 @@ std::string snapshotFileName(Moment moment) {
 int runRecorder(const RecordOptions& options, std::ostream& errors) {
     // The screen and the animation state are large; they live on the heap.
     auto rec = std::make_unique<Recording>();
-    const double timeOfDay = options.timeOfDay ? *options.timeOfDay : clockTimeOfDay();
+    const double timeOfDay = options.timeOfDay ? *options.timeOfDay : systemTimeOfDay();
     // A GIF that cannot be started is told of with the other outputs, after the run.
     if (!options.gifFile.empty()) openGif(rec->gif, options.gifFile);
     rec->progress = startProgress(options.progress, errors);

@@ -9,9 +9,6 @@
 
 namespace wormfall {
 
-// The time of day from the local clock: seconds since midnight, in hundredths.
-double clockTimeOfDay();
-
 // "crawl:12" → "crawl-12": a moment's name as a file name.
 std::string snapshotFileName(Moment moment);
 

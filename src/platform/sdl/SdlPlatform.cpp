@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 
 #include "keyTranslation.h"
 #include "platform/present/palette.h"
@@ -263,19 +262,7 @@ void SdlPlatform::waitForKey(const Screen& screen, Input& input, Moment) {
     }
 }
 
-double SdlPlatform::timeOfDay() {
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    const auto sinceSecond = now - std::chrono::system_clock::from_time_t(seconds);
-    const int hundredths = std::clamp(
-        static_cast<int>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(sinceSecond).count() / 10),
-        0, 99);
-    // A leap second counts as the last second of its minute.
-    return timeOfDayFromParts(local.tm_hour, local.tm_min, std::min(local.tm_sec, 59), hundredths);
-}
+double SdlPlatform::timeOfDay() { return systemTimeOfDay(); }
 
 void SdlPlatform::startTone(int frequency, double seconds) {
     queueTone(audio_, frequency, seconds);
