@@ -92,73 +92,52 @@ bool clipToScreen(End& p, End& q) {
     return moveOnScreen(p, a, b) && moveOnScreen(q, a, b);
 }
 
-// A short line's pixels as offsets from its left end, one entry per shape: shallow or steep,
-// falling or climbing, and the steps along the longer and the shorter axis. Offsets past the
-// line's last pixel are 0, which paints the left end again, so every short line is the same
-// eight stores with no loop exit that depends on its length. Most worm segments fit.
-constexpr int shortSteps = 8; // lines of 2 to 8 pixels
-using ShortLine = std::array<std::int16_t, shortSteps>;
-using ShortLines = std::array<ShortLine, 4 * shortSteps * shortSteps>;
-
 // The shorter axis moves by floor(k * minor / major + 3/4) at step k of the longer axis.
 constexpr int minorMove(int k, int major, int minor) {
     return major == 0 ? 0 : (4 * k * minor + 3 * major) / (4 * major);
 }
 
-constexpr int shortIndex(int steep, int climbing, int major, int minor) {
-    return ((steep * 2 + climbing) * shortSteps + major) * shortSteps + minor;
-}
+// A short line's pixels as offsets from its left end, found by its run to the right (0 to
+// shortReach) and its rise (-shortReach to shortReach) alone. Offsets past the line's last
+// pixel are 0, which paints the left end again, so every short line is the same stores with no
+// branch on its length, slope or direction. Every worm segment fits: its ends lie at most 9
+// pixels apart along either axis.
+constexpr int shortReach = 9;
+constexpr int shortRises = 2 * shortReach + 1;
+using ShortLine = std::array<std::int16_t, shortReach + 1>;
+using ShortLines = std::array<ShortLine, (shortReach + 1) * shortRises>;
 
 constexpr ShortLines makeShortLines() {
     ShortLines table{};
-    for (int steep = 0; steep < 2; ++steep)
-        for (int climbing = 0; climbing < 2; ++climbing)
-            for (int major = 0; major < shortSteps; ++major)
-                for (int minor = 0; minor <= major; ++minor) {
-                    ShortLine& line =
-                        table[static_cast<std::size_t>(shortIndex(steep, climbing, major, minor))];
-                    for (int k = 0; k <= major; ++k) {
-                        const int m = minorMove(k, major, minor);
-                        const int dx = steep ? m : k;
-                        const int dy = steep ? k : m;
-                        line[static_cast<std::size_t>(k)] =
-                            static_cast<std::int16_t>(dx + (climbing ? -dy : dy) * screenWidth);
-                    }
-                }
+    for (int run = 0; run <= shortReach; ++run)
+        for (int rise = -shortReach; rise <= shortReach; ++rise) {
+            ShortLine& line = table[static_cast<std::size_t>(run * shortRises + rise + shortReach)];
+            const int dY = rise < 0 ? -rise : rise;
+            const bool steep = dY >= run;
+            const int major = steep ? dY : run;
+            const int minor = steep ? run : dY;
+            for (int k = 0; k <= major; ++k) {
+                const int m = minorMove(k, major, minor);
+                const int dx = steep ? m : k;
+                const int dy = steep ? k : m;
+                line[static_cast<std::size_t>(k)] =
+                    static_cast<std::int16_t>(dx + (rise < 0 ? -dy : dy) * screenWidth);
+            }
+        }
     return table;
 }
 
 constexpr ShortLines shortLines = makeShortLines();
 
-// Plots a line whose ends are both on the screen, from the end with the smaller x: along the
-// longer axis every step moves one pixel, the shorter axis moves by floor(k * minor / major +
-// 3/4). A long line keeps that as an exact remainder of 4 * k * minor + 3 * major over
-// 4 * major, with no division and no branch per pixel.
-inline void plot(Screen& screen, End a, End b, std::uint8_t colour) {
-    const bool bLeft = b.x < a.x;
-    const int leftX = bLeft ? b.x : a.x;
-    const int leftY = bLeft ? b.y : a.y;
-    const int rightX = bLeft ? a.x : b.x;
-    const int rightY = bLeft ? a.y : b.y;
-    const int dX = rightX - leftX;
-    const bool climbing = rightY < leftY;
-    const int dY = climbing ? leftY - rightY : rightY - leftY;
-    const bool steep = dY >= dX;
-    const int major = steep ? dY : dX;
-    const int minor = steep ? dX : dY;
-    std::uint8_t* const start =
-        screen.pixels.data() + static_cast<std::ptrdiff_t>(leftY) * screenWidth + leftX;
-    if (major == 0) {
-        *start = colour;
-        return;
-    }
-    if (major < shortSteps) {
-        const ShortLine& line = shortLines[static_cast<std::size_t>(
-            shortIndex(steep ? 1 : 0, climbing ? 1 : 0, major, minor))];
-        for (const std::int16_t offset : line)
-            start[offset] = colour;
-        return;
-    }
+// A longer line from its left end: along the longer axis every step moves one pixel, the
+// shorter axis moves by floor(k * minor / major + 3/4), kept as an exact remainder of
+// 4 * k * minor + 3 * major over 4 * major, with no division and no branch per pixel.
+[[gnu::noinline]] void plotLong(std::uint8_t* start, int run, int rise, std::uint8_t colour) {
+    const bool climbing = rise < 0;
+    const int dY = climbing ? -rise : rise;
+    const bool steep = dY >= run;
+    const int major = steep ? dY : run;
+    const int minor = steep ? run : dY;
     const std::ptrdiff_t row = climbing ? -screenWidth : screenWidth;
     const std::ptrdiff_t majorStep = steep ? row : 1;
     const std::ptrdiff_t minorStep = steep ? 1 : row;
@@ -176,6 +155,32 @@ inline void plot(Screen& screen, End a, End b, std::uint8_t colour) {
         at += carry ? majorStep + minorStep : majorStep;
         *at = colour;
     }
+}
+
+// Plots a line whose ends are both on the screen, from the end with the smaller x (a when the
+// x are equal). The left end is picked by a mask, not a branch: the worms' segments turn every
+// way at random.
+inline void plot(Screen& screen, End a, End b, std::uint8_t colour) {
+    const int swap = -static_cast<int>(b.x < a.x); // all ones when b is the left end
+    const int leftX = a.x ^ ((a.x ^ b.x) & swap);
+    const int leftY = a.y ^ ((a.y ^ b.y) & swap);
+    const int run = ((b.x - a.x) ^ swap) - swap;
+    const int rise = ((b.y - a.y) ^ swap) - swap;
+    std::uint8_t* const start =
+        screen.pixels.data() + static_cast<std::ptrdiff_t>(leftY) * screenWidth + leftX;
+    if ((run | rise) == 0) { // one pixel, as the first point of every worm body
+        *start = colour;
+        return;
+    }
+    if (run <= shortReach && static_cast<unsigned>(rise + shortReach) < shortRises) {
+        const ShortLine& line =
+            shortLines[static_cast<std::size_t>(run * shortRises + rise + shortReach)];
+#pragma GCC unroll 10
+        for (const std::int16_t offset : line)
+            start[offset] = colour;
+        return;
+    }
+    plotLong(start, run, rise, colour);
 }
 
 // Everything off the common path: a colour to limit or refuse, and ends off the screen. Kept
