@@ -18,19 +18,15 @@
 #include "platform/memory/MemoryPlatform.h"
 #include "platform/present/palette.h"
 #include "screen/Pacing.h"
+#include "support/scratch.h"
 
 namespace wormfall {
 namespace {
 
 using Pixels = std::vector<std::uint8_t>;
 
-// One directory per test process: other build trees may run these same tests at the same time.
 std::string scratchFile(const std::string& name) {
-    const std::string dir = testing::TempDir() + "wormfall-gif-" + std::to_string(getpid());
-    std::filesystem::create_directories(dir);
-    const std::string path = dir + "/" + name;
-    std::filesystem::remove(path);
-    return path;
+    return (scratchDir("gif") / name).string();
 }
 
 // The file, and its directory once empty.

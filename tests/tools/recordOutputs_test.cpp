@@ -1,3 +1,4 @@
+#include "support/scratch.h"
 #include "tools/record/files.h"
 #include "tools/record/png.h"
 #include "tools/record/recorder.h"
@@ -60,18 +61,15 @@ DecodedPng readPng(const std::string& path) {
     return decoded;
 }
 
-std::string scratchDir(const std::string& name) {
-    const std::string dir = testing::TempDir() + "wormfall-record-" + name;
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
+std::string scratch(const std::string& name) {
+    return scratchDir("record-" + name).string();
 }
 
 TEST(RecordPng, decodesToTheSnapshotsIndicesAndTheSixteenColourPalette) {
     std::vector<std::uint8_t> pixels(std::size_t{screenWidth} * screenHeight);
     for (std::size_t i = 0; i < pixels.size(); ++i)
         pixels[i] = static_cast<std::uint8_t>((i * 7 + i / 640) % 16);
-    const std::string path = scratchDir("png") + "/shot.png";
+    const std::string path = scratch("png") + "/shot.png";
     ASSERT_EQ(writeIndexedPng(path, pixels, screenWidth, screenHeight), "");
 
     const DecodedPng png = readPng(path);
@@ -95,10 +93,10 @@ TEST(RecordPng, decodesToTheSnapshotsIndicesAndTheSixteenColourPalette) {
 
 TEST(RecordPng, refusesWhatItCannotWrite) {
     std::vector<std::uint8_t> pixels(16, 3);
-    EXPECT_NE(writeIndexedPng(scratchDir("png-bad") + "/missing/x.png", pixels, 4, 4), "");
-    EXPECT_NE(writeIndexedPng(scratchDir("png-bad") + "/x.png", pixels, 4, 5), "");
+    EXPECT_NE(writeIndexedPng(scratch("png-bad") + "/missing/x.png", pixels, 4, 4), "");
+    EXPECT_NE(writeIndexedPng(scratch("png-bad") + "/x.png", pixels, 4, 5), "");
     pixels[5] = 16;
-    EXPECT_NE(writeIndexedPng(scratchDir("png-bad") + "/x.png", pixels, 4, 4), "");
+    EXPECT_NE(writeIndexedPng(scratch("png-bad") + "/x.png", pixels, 4, 4), "");
 }
 
 // The text after "name": up to the next comma, brace or line end.
@@ -213,7 +211,7 @@ TEST(RecordWav, isA48kHzMonoPcmFileOfTheToneSamples) {
     for (std::size_t i = 0; i < samples.size(); ++i)
         ASSERT_EQ(static_cast<std::int16_t>(le(bytes, 44 + 2 * i, 2)), samples[i]) << i;
 
-    const std::string path = scratchDir("wav") + "/tone.wav";
+    const std::string path = scratch("wav") + "/tone.wav";
     ASSERT_EQ(writeFile(path, bytes), "");
     std::ifstream in(path, std::ios::binary);
     const std::vector<std::uint8_t> back{std::istreambuf_iterator<char>(in), {}};
@@ -223,7 +221,7 @@ TEST(RecordWav, isA48kHzMonoPcmFileOfTheToneSamples) {
 TEST(RecordFiles, snapshotNamesAndTheOutDirectory) {
     EXPECT_EQ(snapshotFileName({Phase::crawl, 120}), "crawl-120");
     EXPECT_EQ(snapshotFileName({Phase::end, 0}), "end");
-    const std::string dir = scratchDir("dirs") + "/a/b";
+    const std::string dir = scratch("dirs") + "/a/b";
     EXPECT_EQ(makeDirectory(dir), "");
     EXPECT_EQ(makeDirectory(dir), ""); // already there is fine
     ASSERT_EQ(writeFile(dir + "/plain", std::string_view("x")), "");

@@ -2,6 +2,8 @@
 // key script, and the exit statuses with their one-line messages.
 #include <gtest/gtest.h>
 
+#include "support/scratch.h"
+
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,10 +30,7 @@ std::string slurp(const fs::path& path) {
 }
 
 fs::path scratch(const std::string& name) {
-    const fs::path dir = fs::path(testing::TempDir()) / ("wormfall-run-" + name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
+    return scratchDir("run-" + name);
 }
 
 // Runs the recorder with these arguments, no shell between.
