@@ -1,10 +1,11 @@
 // The presentation path: the indexed screen turned into a window's 32-bit pixels at scales 1, 2
 // and 3, the whole screen at once; and what a crawl frame really costs the window backend, the
-// sweep plus finding the changed tiles and converting only those.
+// sweep plus finding the changed tiles and converting only what changed in them.
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/present/changes.h"
@@ -46,25 +47,28 @@ void convertWholeScreen(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<long>(dest.pixels.size()) * 4);
 }
 
-// A crawl sweep, then the tiles it changed found and converted, as the window backend does
-// before it sends them.
+// A crawl sweep, then what the window backend does before it sends a frame: the changed tiles
+// found, only their pixels that differ from the shown copy converted, the copy brought up to
+// date.
 void crawlFrameChangesConverted(benchmark::State& state) {
     const int scale = static_cast<int>(state.range(0));
     auto run = makePrimedRun(60);
+    const std::uint8_t* pixels = run->sv.screen.pixels.data();
     const auto colours = argbColours();
     Destination dest(scale);
     auto shown = std::make_unique<ShownPicture>();
-    takeChanges(*shown, run->sv.screen.pixels.data());
+    takeChanges(*shown, pixels);
     long rects = 0, converted = 0;
     for (auto _ : state) {
         crawlSweep(*run);
-        const int count = takeChanges(*shown, run->sv.screen.pixels.data());
+        const int count = findChanges(*shown, pixels);
         for (int k = 0; k < count; ++k) {
             const PixelRect& area = shown->changed[static_cast<std::size_t>(k)];
-            convertArea(run->sv.screen.pixels.data(), area, colours, dest.pixels.data(), dest.pitch,
-                        dest.width, dest.height, Placement{scale, 0, 0});
+            convertArea(pixels, area, colours, dest.pixels.data(), dest.pitch, dest.width,
+                        dest.height, Placement{scale, 0, 0}, shown->pixels.data());
             converted += static_cast<long>(area.width) * area.height;
         }
+        acceptChanges(*shown, pixels);
         rects += count;
         benchmark::ClobberMemory();
     }

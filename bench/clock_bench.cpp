@@ -1,0 +1,26 @@
+// The core's speed at the moment of the run, so that the other figures can be read in clock
+// cycles: on this machine its clock falls when many cores are busy, and every figure with it.
+// A chain of dependent adds runs at one add per cycle, so its rate is the clock rate.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+namespace wormfall {
+namespace {
+
+#if defined(__x86_64__)
+void coreClock(benchmark::State& state) {
+    constexpr int chain = 1000;
+    std::uint64_t x = 0;
+    for (auto _ : state)
+        for (int k = 0; k < chain; ++k)
+            asm volatile("add $1, %0" : "+r"(x)); // each add waits for the one before
+    benchmark::DoNotOptimize(x);
+    state.counters["Gadds"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * chain * 1e-9, benchmark::Counter::kIsRate);
+}
+BENCHMARK(coreClock);
+#endif
+
+} // namespace
+} // namespace wormfall
