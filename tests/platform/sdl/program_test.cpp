@@ -1,5 +1,6 @@
 // The real program in a real X server (Xvfb), driven by xdotool and watched through screenshots
-// taken with ImageMagick's import; and the same program with no display to be had.
+// taken with ImageMagick's import: the crawl, the credit, the tone, the ways a run ends other
+// than by the finale; and the same program with no display, and with no sound device.
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -7,304 +8,58 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
-#include <cctype>
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
+#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <optional>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "childProcess.h"
+#include "platform/sdl/sdlAudio.h"
+#include "windowRun.h"
+#include "xClient.h"
 
 namespace wormfall {
 namespace {
 
-using testing::ChildProcess;
-using testing::environmentWith;
-using testing::runCommand;
+using namespace testing;
 
-using Clock = std::chrono::steady_clock;
-
-bool onCi() {
-    const char* ci = std::getenv("CI");
-    return ci && std::string(ci) == "true";
+bool crawling(const Picture& p) {
+    return countColours(p, 0, 0, screenWidth, screenHeight).worms() >= 300;
 }
 
-// The variables through which a program finds a display or picks SDL's drivers: a test sets
-// the ones it needs itself.
-const std::vector<std::string> displayVariables{"DISPLAY",         "WAYLAND_DISPLAY",
-                                                "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER",
-                                                "SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE"};
+// The tone's samples as the disk driver took them: where they sound, and how.
+struct ToneSight {
+    std::size_t first = 0, last = 0; // the first and the last sample that is not silence
+    std::size_t offLevel = 0;        // samples in between at neither level
+    std::vector<std::size_t> halves; // runs of one sign, in order
+    std::int16_t firstSample = 0;
+};
 
-std::string fileText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+ToneSight lookAtTone(const std::vector<std::int16_t>& samples) {
+    ToneSight tone;
+    while (tone.first < samples.size() && samples[tone.first] == 0)
+        ++tone.first;
+    if (tone.first == samples.size()) return tone;
+    tone.last = samples.size() - 1;
+    while (samples[tone.last] == 0)
+        --tone.last;
+    tone.firstSample = samples[tone.first];
+    for (std::size_t i = tone.first; i <= tone.last; ++i) {
+        const std::int16_t s = samples[i];
+        if (s != 6554 && s != -6554) ++tone.offLevel;
+        if (i == tone.first || (s > 0) != (samples[i - 1] > 0))
+            tone.halves.push_back(1);
+        else
+            ++tone.halves.back();
+    }
+    return tone;
 }
-
-struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "wormfall-sdl-XXXXXX");
-        if (mkdtemp(pattern.data())) path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        if (!path.empty()) std::filesystem::remove_all(path, ignored);
-    }
-};
-
-struct Rgb {
-    int r, g, b;
-    bool operator==(const Rgb&) const = default;
-};
-constexpr Rgb black{0, 0, 0}, cyan{0, 170, 170}, red{170, 0, 0}, magenta{170, 0, 170},
-    brown{170, 85, 0}, white{255, 255, 255};
-
-struct Picture {
-    int width = 0, height = 0;
-    std::string rgb; // 3 bytes a pixel
-    Rgb at(int x, int y) const {
-        const auto i = static_cast<std::size_t>((y * width + x) * 3);
-        return {static_cast<unsigned char>(rgb[i]), static_cast<unsigned char>(rgb[i + 1]),
-                static_cast<unsigned char>(rgb[i + 2])};
-    }
-    // The screen's scale and top left in the window, as the window shows it.
-    int scale() const { return std::max(1, std::min(width / 640, height / 480)); }
-    int originX() const { return (width - 640 * scale()) / 2; }
-    int originY() const { return (height - 480 * scale()) / 2; }
-};
-
-// A binary PPM (P6, 8 bits a channel), as `import ... ppm:-` writes it.
-std::optional<Picture> parsePpm(const std::string& data) {
-    std::size_t at = 0;
-    const auto field = [&]() -> std::string {
-        for (;;) {
-            while (at < data.size() && std::isspace(static_cast<unsigned char>(data[at])))
-                ++at;
-            if (at < data.size() && data[at] == '#')
-                while (at < data.size() && data[at] != '\n')
-                    ++at;
-            else
-                break;
-        }
-        const std::size_t start = at;
-        while (at < data.size() && !std::isspace(static_cast<unsigned char>(data[at])))
-            ++at;
-        return data.substr(start, at - start);
-    };
-    if (field() != "P6") return std::nullopt;
-    Picture picture;
-    picture.width = std::atoi(field().c_str());
-    picture.height = std::atoi(field().c_str());
-    if (field() != "255" || picture.width <= 0 || picture.height <= 0) return std::nullopt;
-    ++at; // the one whitespace byte before the pixels
-    const auto size = static_cast<std::size_t>(picture.width * picture.height * 3);
-    if (data.size() < at + size) return std::nullopt;
-    picture.rgb = data.substr(at, size);
-    return picture;
-}
-
-// Counts of the colours in a window picture, over the whole screen or a part of it (in screen
-// pixels; each counts once, however large the scale).
-struct ColourCount {
-    int black = 0, cyan = 0, red = 0, magenta = 0, brown = 0, white = 0, other = 0;
-    int worms() const { return cyan + red + magenta + brown; }
-};
-
-ColourCount countColours(const Picture& picture, int x0, int y0, int width, int height) {
-    ColourCount count;
-    const int s = picture.scale();
-    for (int y = y0; y < y0 + height; ++y)
-        for (int x = x0; x < x0 + width; ++x) {
-            const Rgb c = picture.at(picture.originX() + x * s, picture.originY() + y * s);
-            if (c == black)
-                ++count.black;
-            else if (c == cyan)
-                ++count.cyan;
-            else if (c == red)
-                ++count.red;
-            else if (c == magenta)
-                ++count.magenta;
-            else if (c == brown)
-                ++count.brown;
-            else if (c == white)
-                ++count.white;
-            else
-                ++count.other;
-        }
-    return count;
-}
-
-std::string describe(const Picture& p) {
-    const ColourCount all = countColours(p, 0, 0, 640, 480);
-    return std::to_string(p.width) + "x" + std::to_string(p.height) + ", worm pixels " +
-           std::to_string(all.worms()) + ", white " + std::to_string(all.white) + ", other " +
-           std::to_string(all.other) + ", red in the credit cells " +
-           std::to_string(countColours(p, 0, 0, 30 * 8, 16).red);
-}
-
-// Xvfb on a display number of its own choosing, and the program in it. Everything started is
-// killed by its pid when the run goes out of scope.
-class WindowRun {
-  public:
-    WindowRun() = default;
-    WindowRun(const WindowRun&) = delete;
-    WindowRun& operator=(const WindowRun&) = delete;
-    ~WindowRun() {
-        program_.reset();
-        if (server_) server_->terminate(5);
-    }
-
-    // Returns an empty string, or why the X server or the tools are not to be had. The server
-    // runs with -noreset: otherwise it resets whenever its last client leaves, and a program
-    // connecting just then is turned away.
-    std::string startServer(const std::filesystem::path& dir) {
-        for (const char* tool : {"xdotool", "import"})
-            if (runCommand({tool, "--version"}, environmentWith({}, {}), 10).status != 0)
-                return std::string(tool) + " is not to be had";
-        return tryServer(dir / "xvfb.txt");
-    }
-
-    std::vector<std::string> environment(const std::vector<std::string>& extra) const {
-        std::vector<std::string> added{"DISPLAY=" + display_};
-        added.insert(added.end(), extra.begin(), extra.end());
-        return environmentWith(displayVariables, added);
-    }
-
-    void startProgram(const std::filesystem::path& dir) {
-        stderrPath_ = dir / "stderr.txt";
-        // In a sanitizer build: the desktop bus library that SDL starts on X11 keeps its global
-        // state until the process ends; that is not the program's leak.
-        const std::filesystem::path suppressions = dir / "leaks.supp";
-        std::ofstream(suppressions) << "leak:libdbus-1.so\n";
-        const int err = open(stderrPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        program_ = std::make_unique<ChildProcess>(testing::SpawnSetup{
-            {WORMFALL_PROGRAM},
-            environment({"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + (dir / "tone.raw").string(),
-                         "LSAN_OPTIONS=suppressions=" + suppressions.string()}),
-            -1,
-            err,
-            -1,
-            -1});
-        close(err);
-    }
-
-    // The program's window id once it is shown, or empty.
-    std::string findWindow(double seconds) {
-        const auto giveUp = Clock::now() + std::chrono::duration<double>(seconds);
-        while (Clock::now() < giveUp && program_->running()) {
-            const auto found = runCommand(
-                {"xdotool", "search", "--onlyvisible", "--name", "^wormfall$"}, environment({}), 5);
-            if (found.status == 0 && !found.output.empty()) {
-                window_ = found.output.substr(0, found.output.find('\n'));
-                return window_;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return {};
-    }
-
-    std::optional<Picture> screenshot() {
-        const auto shot =
-            runCommand({"import", "-window", window_, "-depth", "8", "ppm:-"}, environment({}), 15);
-        if (shot.status != 0) return std::nullopt;
-        return parsePpm(shot.output);
-    }
-
-    // Takes screenshots until one passes `test`, for at most `seconds`.
-    template <typename Test> std::optional<Picture> awaitPicture(double seconds, Test test) {
-        const auto giveUp = Clock::now() + std::chrono::duration<double>(seconds);
-        while (Clock::now() < giveUp && program_->running()) {
-            auto picture = screenshot();
-            if (picture) lastSeen_ = describe(*picture);
-            if (picture && test(*picture)) return picture;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return std::nullopt;
-    }
-
-    bool typeKey(const std::string& key) {
-        return runCommand({"xdotool", "key", "--window", window_, key}, environment({}), 10)
-                   .status == 0;
-    }
-
-    bool resize(int width, int height) {
-        return runCommand({"xdotool", "windowsize", window_, std::to_string(width),
-                           std::to_string(height)},
-                          environment({}), 10)
-                   .status == 0;
-    }
-
-    ChildProcess& program() { return *program_; }
-    std::string programErrors() const { return fileText(stderrPath_); }
-    // For a failure message: the last screenshot taken and what the program wrote.
-    std::string report() const {
-        const auto answer = runCommand({"xdotool", "getdisplaygeometry"}, environment({}), 10);
-        return "X server " + display_ + (answer.status == 0 ? " answers" : " does not answer") +
-               ", its log:\n" + fileText(serverLog_) + "last screenshot: " + lastSeen_ +
-               "\nprogram's standard error:\n" + programErrors();
-    }
-
-  private:
-    std::string tryServer(const std::filesystem::path& log) {
-        serverLog_ = log;
-        int ends[2];
-        if (pipe2(ends, O_CLOEXEC) != 0) return "no pipe";
-        const int err = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        constexpr int displayFd = 37;
-        server_ = std::make_unique<ChildProcess>(
-            testing::SpawnSetup{{"Xvfb", "-displayfd", std::to_string(displayFd), "-screen", "0",
-                                 "1280x1024x24", "-nolisten", "tcp", "-noreset"},
-                                environmentWith({}, {}),
-                                -1,
-                                err,
-                                ends[1],
-                                displayFd});
-        close(ends[1]);
-        close(err);
-        const std::string number = testing::readPipe(ends[0], 15.0, '\n');
-        close(ends[0]);
-        if (!server_->started()) return "Xvfb could not be started (is it installed?)";
-        if (number.empty() || number.back() != '\n')
-            return "Xvfb reported no display number: " + fileText(log);
-        display_ = ":" + number.substr(0, number.size() - 1);
-        const auto answer = runCommand({"xdotool", "getdisplaygeometry"}, environment({}), 10);
-        if (answer.status != 0 || !server_->running())
-            return "Xvfb on " + display_ + " does not answer: " + fileText(log);
-        return {};
-    }
-
-    // Declared first, so the program goes before its X server.
-    std::unique_ptr<ChildProcess> server_;
-    std::unique_ptr<ChildProcess> program_;
-    std::string display_;
-    std::string window_;
-    std::filesystem::path stderrPath_;
-    std::string lastSeen_ = "none";
-    std::filesystem::path serverLog_;
-};
-
-#define START_OR_SKIP(run, dir)                                                                    \
-    do {                                                                                           \
-        const std::string why = (run).startServer((dir).path);                                     \
-        if (!why.empty()) {                                                                        \
-            if (onCi()) FAIL() << why;                                                             \
-            GTEST_SKIP() << "no X server for the window tests: " << why;                           \
-        }                                                                                          \
-    } while (false)
 
 // The crawl in the window shows only the worms' four colours on black, the plain "?" the red
-// credit line, and a further key runs the finale to its end: status 0, and the tone played.
+// credit line exactly as the font draws it, and a further key runs the finale to its end:
+// status 0, and the tone played, one 100 Hz square wave of about 11 ms among silence.
 TEST(ProgramWindow, CrawlCreditFinaleAndTone) {
     TempDir dir;
     ASSERT_FALSE(dir.path.empty());
@@ -313,10 +68,9 @@ TEST(ProgramWindow, CrawlCreditFinaleAndTone) {
     run.startProgram(dir.path);
     ASSERT_FALSE(run.findWindow(20).empty()) << run.report();
 
-    const auto crawl = run.awaitPicture(
-        15, [](const Picture& p) { return countColours(p, 0, 0, 640, 480).worms() >= 300; });
+    const auto crawl = run.awaitPicture(15, crawling);
     ASSERT_TRUE(crawl) << "no worms seen\n" << run.report();
-    const ColourCount colours = countColours(*crawl, 0, 0, 640, 480);
+    const ColourCount colours = countColours(*crawl, 0, 0, screenWidth, screenHeight);
     EXPECT_EQ(colours.other + colours.white, 0) << "colours other than the worms' and black";
     EXPECT_GT(colours.cyan, 0);
     EXPECT_GT(colours.red, 0);
@@ -324,31 +78,60 @@ TEST(ProgramWindow, CrawlCreditFinaleAndTone) {
     EXPECT_GT(colours.brown, 0);
 
     ASSERT_TRUE(run.typeKey("question"));
-    // The credit line: 30 cells of red glyphs on text row 1, far more red than worms bring.
-    const auto credit = run.awaitPicture(
-        10, [](const Picture& p) { return countColours(p, 0, 0, 30 * 8, 16).red >= 400; });
-    ASSERT_TRUE(credit) << "no credit line seen\n" << run.report();
+    // Nothing is drawn while the program waits for the next key, so once shown the line stays
+    // exact: every glyph pixel red and every other pixel of its cells black, at every scale
+    // pixel. (A screenshot may catch the window between two of its updates; the next one not.)
+    const auto credit =
+        run.awaitPicture(10, [](const Picture& p) { return lookForCredit(p).wrongPixels == 0; });
+    ASSERT_TRUE(credit) << "no exact credit line seen\n" << run.report();
+    const CreditSight sight = lookForCredit(*credit);
+    EXPECT_GT(sight.glyphPixels, 500); // 30 cells of letters: the check covered something
+    EXPECT_EQ(sight.redGlyphPixels, sight.glyphPixels);
 
     ASSERT_TRUE(run.typeKey("a"));
     EXPECT_EQ(run.program().waitFor(30), 0) << run.report();
 
-    // The tone as the disk driver took it: about 11 ms of 100 Hz square wave (527 samples at
-    // 48 kHz, half-periods of 240, high first), among silence.
     const std::string raw = fileText(dir.path / "tone.raw");
     std::vector<std::int16_t> samples(raw.size() / 2);
     std::memcpy(samples.data(), raw.data(), samples.size() * 2);
-    std::size_t first = 0;
-    while (first < samples.size() && samples[first] == 0)
-        ++first;
-    ASSERT_LT(first, samples.size()) << "no tone in " << samples.size() << " samples";
-    std::size_t sounding = 0, firstHalf = 0;
-    for (std::size_t i = first; i < samples.size(); ++i)
-        sounding += samples[i] != 0;
-    while (first + firstHalf < samples.size() && samples[first + firstHalf] > 0)
-        ++firstHalf;
-    EXPECT_NEAR(static_cast<double>(sounding), 527, 1);
-    EXPECT_EQ(firstHalf, 240u);
-    EXPECT_EQ(samples[first], 6554);
+    const ToneSight tone = lookAtTone(samples);
+    ASSERT_FALSE(tone.halves.empty()) << "no tone in " << samples.size() << " samples";
+    // One tone and nothing else: silence before and after it, and between its first and its
+    // last sample only the two levels of the square wave, changing sign every half-period.
+    EXPECT_EQ(tone.offLevel, 0u);
+    EXPECT_EQ(tone.firstSample, 6554); // high first, a fifth of full scale
+    ASSERT_GE(tone.halves.size(), 2u);
+    std::size_t wholeHalves = 0;
+    for (std::size_t i = 0; i + 1 < tone.halves.size(); ++i) {
+        EXPECT_EQ(tone.halves[i], 240u) << "half-period " << i;
+        wholeHalves += tone.halves[i];
+    }
+    EXPECT_LE(tone.halves.back(), 240u);
+    const double period = 2.0 * static_cast<double>(wholeHalves) /
+                          static_cast<double>(tone.halves.size() - 1) / audioSampleRate;
+    const double length = static_cast<double>(tone.last - tone.first + 1) / audioSampleRate;
+    EXPECT_NEAR(1.0 / period, 100.0, 0.5);
+    EXPECT_NEAR(length * 1000.0, 0.2 / 18.2 * 1000.0, 0.1); // 0.2 clock ticks
+    std::printf("tone: %.2f Hz, %.3f ms (%zu samples at %d Hz), in %zu samples captured\n",
+                1.0 / period, length * 1000.0, tone.last - tone.first + 1, audioSampleRate,
+                samples.size());
+}
+
+// With an audio driver that does not exist there is no sound, said once on standard error,
+// and the run goes on to its end as ever.
+TEST(ProgramWindow, NoSoundDevicePlaysThroughSilently) {
+    TempDir dir;
+    ASSERT_FALSE(dir.path.empty());
+    WindowRun run;
+    START_OR_SKIP(run, dir);
+    run.startProgram(dir.path, "nosuchdriver");
+    ASSERT_FALSE(run.findWindow(20).empty()) << run.report();
+    ASSERT_TRUE(run.awaitPicture(15, crawling)) << run.report();
+    ASSERT_TRUE(run.typeKey("a"));
+    EXPECT_EQ(run.program().waitFor(30), 0) << run.report();
+    const std::string errors = run.programErrors();
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    EXPECT_EQ(errors.rfind("wormfall: no sound: ", 0), 0u) << errors;
 }
 
 // Ctrl+Break during the crawl writes "*Break*" and the closing line in white, then a key ends
@@ -360,12 +143,12 @@ TEST(ProgramWindow, CtrlBreakWaitsForAKeyThenEnds) {
     START_OR_SKIP(run, dir);
     run.startProgram(dir.path);
     ASSERT_FALSE(run.findWindow(20).empty()) << run.report();
-    ASSERT_TRUE(run.awaitPicture(
-        15, [](const Picture& p) { return countColours(p, 0, 0, 640, 480).worms() >= 300; }));
+    ASSERT_TRUE(run.awaitPicture(15, crawling));
     ASSERT_TRUE(run.typeKey("ctrl+Pause"));
     // "Hit any key to return to system" is 31 cells of white glyphs.
-    const auto ending = run.awaitPicture(
-        10, [](const Picture& p) { return countColours(p, 0, 0, 640, 480).white >= 400; });
+    const auto ending = run.awaitPicture(10, [](const Picture& p) {
+        return countColours(p, 0, 0, screenWidth, screenHeight).white >= 400;
+    });
     ASSERT_TRUE(ending) << "no closing words seen\n" << run.report();
     EXPECT_TRUE(run.program().running()) << "ended without waiting for a key";
     ASSERT_TRUE(run.typeKey("space"));
@@ -381,8 +164,7 @@ TEST(ProgramWindow, ResizedWhileWaitingForAKeyIsRedrawn) {
     START_OR_SKIP(run, dir);
     run.startProgram(dir.path);
     ASSERT_FALSE(run.findWindow(20).empty()) << run.report();
-    ASSERT_TRUE(run.awaitPicture(
-        15, [](const Picture& p) { return countColours(p, 0, 0, 640, 480).worms() >= 300; }));
+    ASSERT_TRUE(run.awaitPicture(15, crawling));
     ASSERT_TRUE(run.typeKey("question"));
     ASSERT_TRUE(run.awaitPicture(10, [](const Picture& p) {
         return countColours(p, 0, 0, 30 * 8, 16).red >= 400;
@@ -404,7 +186,7 @@ TEST(ProgramWindow, ResizedWhileWaitingForAKeyIsRedrawn) {
             blackBorder += resized->at(x, y) == black;
         }
     EXPECT_EQ(blackBorder, border);
-    EXPECT_GE(countColours(*resized, 0, 0, 640, 480).worms(), 300);
+    EXPECT_GE(countColours(*resized, 0, 0, screenWidth, screenHeight).worms(), 300);
 
     ASSERT_TRUE(run.typeKey("a"));
     EXPECT_EQ(run.program().waitFor(30), 0) << run.report();
@@ -422,6 +204,21 @@ TEST(ProgramWindow, TerminationEndsAtOnceWithStatusZero) {
     EXPECT_EQ(run.program().waitFor(5), 0) << run.report();
 }
 
+// Closing the window as a window manager asks (WM_DELETE_WINDOW) during the crawl ends the
+// program with status 0, without waiting for a key.
+TEST(ProgramWindow, ClosingTheWindowEndsAtOnceWithStatusZero) {
+    TempDir dir;
+    ASSERT_FALSE(dir.path.empty());
+    WindowRun run;
+    START_OR_SKIP(run, dir);
+    run.startProgram(dir.path);
+    ASSERT_FALSE(run.findWindow(20).empty()) << run.report();
+    ASSERT_TRUE(run.awaitPicture(15, crawling)) << run.report();
+    ASSERT_TRUE(askToClose(run.display(), run.window()));
+    EXPECT_EQ(run.program().waitFor(5), 0) << run.report();
+    EXPECT_FALSE(run.windowListed());
+}
+
 // The user's SDL_VIDEODRIVER still chooses the driver: on SDL's dummy driver the program runs
 // (no X server needed) until SIGTERM ends it with status 0.
 TEST(ProgramOnDummyDriver, RunsUntilTerminated) {
@@ -436,26 +233,31 @@ TEST(ProgramOnDummyDriver, RunsUntilTerminated) {
          -1});
     close(ends[1]);
     ASSERT_TRUE(program.started());
-    EXPECT_EQ(program.waitFor(1.0), -1) << "ended by itself: " << testing::readPipe(ends[0], 1);
+    EXPECT_EQ(program.waitFor(1.0), -1) << "ended by itself: " << readPipe(ends[0], 1);
     ::kill(program.pid(), SIGTERM);
-    EXPECT_EQ(program.waitFor(5), 0) << testing::readPipe(ends[0], 1);
+    EXPECT_EQ(program.waitFor(5), 0) << readPipe(ends[0], 1);
     close(ends[0]);
 }
 
-// With no X server and no Wayland compositor the screen mode cannot be set: the message and
-// where it happened on standard error, status 1.
+// With no X server and no Wayland compositor the screen mode cannot be set: the message, where
+// it happened and SDL's reason on standard error, status 1. A hang is cut off after 10 seconds.
 TEST(ProgramWithoutDisplay, FailsInSetGraphicsMode) {
     int ends[2];
     ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+    const auto giveUp = Clock::now() + std::chrono::seconds(10);
     ChildProcess program(
         {{WORMFALL_PROGRAM}, environmentWith(displayVariables, {}), -1, ends[1], -1, -1});
     close(ends[1]);
     ASSERT_TRUE(program.started());
-    const std::string errors = testing::readPipe(ends[0], 10.0);
+    const std::string errors = readPipe(ends[0], secondsBetween(Clock::now(), giveUp));
     close(ends[0]);
-    EXPECT_EQ(program.waitFor(10), 1) << errors;
+    const double left = secondsBetween(Clock::now(), giveUp);
+    EXPECT_EQ(program.waitFor(left > 0 ? left : 0), 1) << "(-1: still running) " << errors;
     EXPECT_NE(errors.find("Illegal function call"), std::string::npos) << errors;
-    EXPECT_NE(errors.find("setGraphicsMode"), std::string::npos) << errors;
+    const std::size_t where = errors.find("in setGraphicsMode: ");
+    ASSERT_NE(where, std::string::npos) << errors;
+    const std::string reason = errors.substr(where + std::strlen("in setGraphicsMode: "));
+    EXPECT_NE(reason.find_first_not_of(" \n"), std::string::npos) << "no reason given: " << errors;
 }
 
 } // namespace

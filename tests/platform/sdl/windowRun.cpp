@@ -1,0 +1,165 @@
+#include "windowRun.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "xClient.h"
+
+namespace wormfall::testing {
+
+double secondsBetween(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
+
+bool onCi() {
+    const char* ci = std::getenv("CI");
+    return ci && std::string(ci) == "true";
+}
+
+const std::vector<std::string> displayVariables{"DISPLAY",         "WAYLAND_DISPLAY",
+                                                "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER",
+                                                "SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE"};
+
+std::string fileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TempDir::TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "wormfall-sdl-XXXXXX");
+    if (mkdtemp(pattern.data())) path = pattern;
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    if (!path.empty()) std::filesystem::remove_all(path, ignored);
+}
+
+WindowRun::~WindowRun() {
+    program_.reset();
+    if (server_) server_->terminate(5);
+}
+
+std::string WindowRun::startServer(const std::filesystem::path& dir) {
+    for (const char* tool : {"xdotool", "import"})
+        if (runCommand({tool, "--version"}, environmentWith({}, {}), 10).status != 0)
+            return std::string(tool) + " is not to be had";
+    return tryServer(dir / "xvfb.txt");
+}
+
+std::vector<std::string> WindowRun::environment(const std::vector<std::string>& extra) const {
+    std::vector<std::string> added{"DISPLAY=" + display_};
+    added.insert(added.end(), extra.begin(), extra.end());
+    return environmentWith(displayVariables, added);
+}
+
+void WindowRun::startProgram(const std::filesystem::path& dir, const std::string& audioDriver) {
+    stderrPath_ = dir / "stderr.txt";
+    // In a sanitizer build: the desktop bus library that SDL starts on X11 keeps its global
+    // state until the process ends; that is not the program's leak.
+    const std::filesystem::path suppressions = dir / "leaks.supp";
+    std::ofstream(suppressions) << "leak:libdbus-1.so\n";
+    std::vector<std::string> extra{"SDL_AUDIODRIVER=" + audioDriver,
+                                   "LSAN_OPTIONS=suppressions=" + suppressions.string()};
+    if (audioDriver == "disk") extra.push_back("SDL_DISKAUDIOFILE=" + (dir / "tone.raw").string());
+    const int err = open(stderrPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    programStarted_ = Clock::now();
+    program_ = std::make_unique<ChildProcess>(
+        SpawnSetup{{WORMFALL_PROGRAM}, environment(extra), -1, err, -1, -1});
+    close(err);
+}
+
+std::string WindowRun::findWindow(double seconds) {
+    const auto giveUp = Clock::now() + std::chrono::duration<double>(seconds);
+    while (Clock::now() < giveUp && program_->running()) {
+        const auto found = runCommand(
+            {"xdotool", "search", "--onlyvisible", "--name", "^wormfall$"}, environment({}), 5);
+        if (found.status == 0 && !found.output.empty()) {
+            window_ = found.output.substr(0, found.output.find('\n'));
+            return window_;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return {};
+}
+
+bool WindowRun::windowListed() const {
+    const auto found =
+        runCommand({"xdotool", "search", "--name", "^wormfall$"}, environment({}), 5);
+    return found.status == 0 && !found.output.empty();
+}
+
+std::optional<Picture> WindowRun::screenshot() {
+    // The whole screen, cut to the window: import asked for a window that has just gone
+    // waits for a mouse click to choose another one instead.
+    const auto area = windowArea(display_, window_);
+    if (!area) return std::nullopt;
+    const auto shot =
+        runCommand({"import", "-window", "root", "-depth", "8", "ppm:-"}, environment({}), 15);
+    if (shot.status != 0) return std::nullopt;
+    const auto screen = parsePpm(shot.output);
+    if (!screen) return std::nullopt;
+    Picture picture = cropPicture(*screen, area->x, area->y, area->width, area->height);
+    if (picture.width <= 0 || picture.height <= 0) return std::nullopt;
+    lastSeen_ = describe(picture);
+    return picture;
+}
+
+bool WindowRun::typeKey(const std::string& key) {
+    return runCommand({"xdotool", "key", "--window", window_, key}, environment({}), 10).status ==
+           0;
+}
+
+bool WindowRun::resize(int width, int height) {
+    return runCommand(
+               {"xdotool", "windowsize", window_, std::to_string(width), std::to_string(height)},
+               environment({}), 10)
+               .status == 0;
+}
+
+std::string WindowRun::programErrors() const {
+    return fileText(stderrPath_);
+}
+
+std::string WindowRun::report() const {
+    const auto answer = runCommand({"xdotool", "getdisplaygeometry"}, environment({}), 10);
+    return "X server " + display_ + (answer.status == 0 ? " answers" : " does not answer") +
+           ", its log:\n" + fileText(serverLog_) + "last screenshot: " + lastSeen_ +
+           "\nprogram's standard error:\n" + programErrors();
+}
+
+std::string WindowRun::tryServer(const std::filesystem::path& log) {
+    serverLog_ = log;
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) return "no pipe";
+    const int err = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    constexpr int displayFd = 37;
+    server_ = std::make_unique<ChildProcess>(
+        SpawnSetup{{"Xvfb", "-displayfd", std::to_string(displayFd), "-screen", "0", "1280x1024x24",
+                    "-nolisten", "tcp", "-noreset", "-br"},
+                   environmentWith({}, {}),
+                   -1,
+                   err,
+                   ends[1],
+                   displayFd});
+    close(ends[1]);
+    close(err);
+    const std::string number = readPipe(ends[0], 15.0, '\n');
+    close(ends[0]);
+    if (!server_->started()) return "Xvfb could not be started (is it installed?)";
+    if (number.empty() || number.back() != '\n')
+        return "Xvfb reported no display number: " + fileText(log);
+    display_ = ":" + number.substr(0, number.size() - 1);
+    const auto answer = runCommand({"xdotool", "getdisplaygeometry"}, environment({}), 10);
+    if (answer.status != 0 || !server_->running())
+        return "Xvfb on " + display_ + " does not answer: " + fileText(log);
+    return {};
+}
+
+} // namespace wormfall::testing

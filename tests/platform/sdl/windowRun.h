@@ -1,0 +1,113 @@
+// One run of the real program in a virtual X server of its own (Xvfb on a display number it
+// picks itself), watched through ImageMagick's import and typed at with xdotool. Xvfb and the
+// program are ended by their own pids when the run goes out of scope, also on a failure.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "childProcess.h"
+#include "picture.h"
+
+namespace wormfall::testing {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsBetween(Clock::time_point from, Clock::time_point to);
+
+// CI=true: a missing X server is a failure there, not a reason to skip.
+bool onCi();
+
+// The variables through which a program finds a display or picks SDL's drivers: a test sets
+// the ones it needs itself.
+extern const std::vector<std::string> displayVariables;
+
+std::string fileText(const std::filesystem::path& path);
+
+// A scratch directory of this test's own, removed afterwards.
+struct TempDir {
+    std::filesystem::path path;
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+};
+
+class WindowRun {
+  public:
+    WindowRun() = default;
+    WindowRun(const WindowRun&) = delete;
+    WindowRun& operator=(const WindowRun&) = delete;
+    ~WindowRun();
+
+    // Returns an empty string, or why the X server or the tools are not to be had. The server
+    // runs with -noreset: otherwise it resets whenever its last client leaves, and a program
+    // connecting just then is turned away. Its root is black (-br), so that a window gone
+    // leaves nothing that looks like a picture.
+    std::string startServer(const std::filesystem::path& dir);
+
+    std::vector<std::string> environment(const std::vector<std::string>& extra) const;
+
+    // The program's tone goes to dir/tone.raw through SDL's disk driver, unless another audio
+    // driver is named.
+    void startProgram(const std::filesystem::path& dir, const std::string& audioDriver = "disk");
+
+    // The program's window id once it is shown, or empty.
+    std::string findWindow(double seconds);
+    // Whether any window of the program's name exists, shown or not.
+    bool windowListed() const;
+
+    std::optional<Picture> screenshot();
+
+    // Takes screenshots until one passes `test`, for at most `seconds` and while the program
+    // runs.
+    template <typename Test> std::optional<Picture> awaitPicture(double seconds, Test test) {
+        const auto giveUp = Clock::now() + std::chrono::duration<double>(seconds);
+        while (Clock::now() < giveUp && program_->running()) {
+            auto picture = screenshot();
+            if (picture && test(*picture)) return picture;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return std::nullopt;
+    }
+
+    bool typeKey(const std::string& key);
+    bool resize(int width, int height);
+
+    ChildProcess& program() { return *program_; }
+    Clock::time_point programStarted() const { return programStarted_; }
+    const std::string& display() const { return display_; }
+    const std::string& window() const { return window_; }
+    std::string programErrors() const;
+    // For a failure message: the last screenshot taken and what the program wrote.
+    std::string report() const;
+
+  private:
+    std::string tryServer(const std::filesystem::path& log);
+
+    // Declared first, so the program goes before its X server.
+    std::unique_ptr<ChildProcess> server_;
+    std::unique_ptr<ChildProcess> program_;
+    Clock::time_point programStarted_{};
+    std::string display_;
+    std::string window_;
+    std::filesystem::path stderrPath_;
+    std::string lastSeen_ = "none";
+    std::filesystem::path serverLog_;
+};
+
+} // namespace wormfall::testing
+
+#define START_OR_SKIP(run, dir)                                                                    \
+    do {                                                                                           \
+        const std::string why = (run).startServer((dir).path);                                     \
+        if (!why.empty()) {                                                                        \
+            if (::wormfall::testing::onCi()) FAIL() << why;                                        \
+            GTEST_SKIP() << "no X server for the window tests: " << why;                           \
+        }                                                                                          \
+    } while (false)
