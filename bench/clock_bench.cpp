@@ -1,6 +1,6 @@
-// The core's speed at the moment of the run, so that the other figures can be read in clock
-// cycles: on this machine its clock falls when many cores are busy, and every figure with it.
-// A chain of dependent adds runs at one add per cycle, so its rate is the clock rate.
+// How fast the core is at the moment of the run, to read the other figures by: a chain of
+// dependent adds runs at one add per clock cycle on a core of its own, and slower when the
+// core's clock drops or a neighbour on a shared machine takes part of it.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
