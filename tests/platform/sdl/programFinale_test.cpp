@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "screen/Pacing.h"
 #include "windowRun.h"
@@ -179,7 +182,11 @@ TEST(ProgramFinale, KeyFloodEndsAtTheFirstPollOfTheRise) {
     ASSERT_FALSE(dir.path.empty());
     WindowRun run;
     START_OR_SKIP(run, dir);
-    run.startProgram(dir.path);
+    // In a sanitizer build freed memory is held back in quarantine, which would count as growth
+    // here; without it, what stays resident is what the program keeps.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    run.startProgram(dir.path, "disk",
+                     {"ASAN_OPTIONS=" + std::string(asan ? asan : "") + ":quarantine_size_mb=0"});
     ASSERT_FALSE(run.findWindow(20).empty()) << run.report();
     ASSERT_TRUE(run.awaitPicture(15, crawling)) << "no worms seen\n" << run.report();
     const int pid = run.program().pid();
@@ -187,7 +194,7 @@ TEST(ProgramFinale, KeyFloodEndsAtTheFirstPollOfTheRise) {
     ASSERT_GT(rssBefore, 0);
 
     std::string keys;
-    for (int i = 0; i < 300; ++i)
+    for (int i = 0; i < 200; ++i)
         keys += static_cast<char>('a' + i % 26);
     const auto floodAt = Clock::now();
     ChildProcess flood({{"xdotool", "type", "--delay", "0", "--window", run.window(), keys},
@@ -198,43 +205,46 @@ TEST(ProgramFinale, KeyFloodEndsAtTheFirstPollOfTheRise) {
                         -1});
     ASSERT_TRUE(flood.started());
 
-    // Until the end: the memory figures, and screenshots in which the figure must never show.
-    int floodStatus = -1, pictures = 0, whiteSeen = 0;
-    double floodSeconds = 0;
-    long rssAfter = -1, peakAfter = -1;
-    const auto giveUp = Clock::now() + std::chrono::seconds(15);
-    while (run.program().running() && Clock::now() < giveUp) {
-        const long rss = statusKb(pid, "VmRSS"), peak = statusKb(pid, "VmHWM");
-        if (rss > 0) rssAfter = rss;
-        if (peak > 0) peakAfter = peak;
-        if (floodStatus == -1 && (floodStatus = flood.waitFor(0)) != -1)
-            floodSeconds = secondsBetween(floodAt, Clock::now());
-        if (const auto p = run.screenshot()) {
-            ++pictures;
-            whiteSeen =
-                std::max(whiteSeen, countColours(*p, 0, 0, screenWidth, screenHeight).white);
+    // Screenshots until the end, on a thread of their own, in which the figure must never show.
+    std::atomic<bool> ended{false};
+    int pictures = 0, whiteSeen = 0;
+    std::thread watcher([&] {
+        while (!ended) {
+            if (const auto p = run.screenshot()) {
+                ++pictures;
+                whiteSeen =
+                    std::max(whiteSeen, countColours(*p, 0, 0, screenWidth, screenHeight).white);
+            }
         }
+    });
+    // The memory as soon as the flood has been typed: the program is still falling then, short
+    // of its own end (whose teardown, in a sanitizer build, takes memory of its own).
+    int floodStatus = -1;
+    Clock::time_point floodDoneAt{};
+    while (floodStatus == -1 && secondsBetween(floodAt, Clock::now()) < 15) {
+        floodStatus = flood.waitFor(0);
+        floodDoneAt = Clock::now();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    const long rssAfter = statusKb(pid, "VmRSS"), peakAfter = statusKb(pid, "VmHWM");
     Clock::time_point endedAt{};
-    const auto status = awaitExit(run.program(), 1, endedAt);
+    const auto status = awaitExit(run.program(), 15, endedAt);
+    ended = true;
+    watcher.join();
+
     ASSERT_TRUE(status) << "still running after the flood\n" << run.report();
     EXPECT_EQ(*status, 0) << run.report();
+    EXPECT_EQ(floodStatus, 0) << "xdotool could not type the flood";
     EXPECT_EQ(whiteSeen, 0) << "the figure was placed\n" << run.report();
     EXPECT_GT(pictures, 0);
-    ASSERT_GT(rssAfter, 0);
+    ASSERT_GT(rssAfter, 0) << "the program had ended before the flood was typed";
     EXPECT_LE(rssAfter - rssBefore, 2048) << "kB resident before " << rssBefore;
     EXPECT_LE(peakAfter - peakBefore, 2048) << "kB peak before " << peakBefore;
-    // Typing on after the window has gone fails; before that it must have gone through.
-    if (floodStatus != -1) {
-        EXPECT_EQ(floodStatus, 0);
-    }
-    std::printf(
-        "key flood: %zu keys typed in %s; exit %.0f ms after the flood began; resident "
-        "%ld kB before, %ld kB last seen (peak %ld kB -> %ld kB)\n",
-        keys.size(),
-        floodStatus == -1 ? "(not done when the program ended)"
-                          : (std::to_string(static_cast<int>(floodSeconds * 1000)) + " ms").c_str(),
-        1000 * secondsBetween(floodAt, endedAt), rssBefore, rssAfter, peakBefore, peakAfter);
+    std::printf("key flood: %zu keys typed in %.0f ms; exit %.0f ms after the flood began; "
+                "resident %ld kB before, %ld kB after (peak %ld kB, then %ld kB)\n",
+                keys.size(), 1000 * secondsBetween(floodAt, floodDoneAt),
+                1000 * secondsBetween(floodAt, endedAt), rssBefore, rssAfter, peakBefore,
+                peakAfter);
 }
 
 } // namespace

@@ -59,19 +59,24 @@ std::vector<std::string> WindowRun::environment(const std::vector<std::string>& 
     return environmentWith(displayVariables, added);
 }
 
-void WindowRun::startProgram(const std::filesystem::path& dir, const std::string& audioDriver) {
+void WindowRun::startProgram(const std::filesystem::path& dir, const std::string& audioDriver,
+                             const std::vector<std::string>& extra) {
     stderrPath_ = dir / "stderr.txt";
     // In a sanitizer build: the desktop bus library that SDL starts on X11 keeps its global
     // state until the process ends; that is not the program's leak.
     const std::filesystem::path suppressions = dir / "leaks.supp";
     std::ofstream(suppressions) << "leak:libdbus-1.so\n";
-    std::vector<std::string> extra{"SDL_AUDIODRIVER=" + audioDriver,
-                                   "LSAN_OPTIONS=suppressions=" + suppressions.string()};
-    if (audioDriver == "disk") extra.push_back("SDL_DISKAUDIOFILE=" + (dir / "tone.raw").string());
+    // Without the list of suppressions used, which would be more lines on standard error.
+    std::vector<std::string> variables{"SDL_AUDIODRIVER=" + audioDriver,
+                                       "LSAN_OPTIONS=suppressions=" + suppressions.string() +
+                                           ":print_suppressions=0"};
+    if (audioDriver == "disk")
+        variables.push_back("SDL_DISKAUDIOFILE=" + (dir / "tone.raw").string());
+    variables.insert(variables.end(), extra.begin(), extra.end());
     const int err = open(stderrPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     programStarted_ = Clock::now();
     program_ = std::make_unique<ChildProcess>(
-        SpawnSetup{{WORMFALL_PROGRAM}, environment(extra), -1, err, -1, -1});
+        SpawnSetup{{WORMFALL_PROGRAM}, environment(variables), -1, err, -1, -1});
     close(err);
 }
 

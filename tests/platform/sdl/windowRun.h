@@ -54,8 +54,9 @@ class WindowRun {
     std::vector<std::string> environment(const std::vector<std::string>& extra) const;
 
     // The program's tone goes to dir/tone.raw through SDL's disk driver, unless another audio
-    // driver is named.
-    void startProgram(const std::filesystem::path& dir, const std::string& audioDriver = "disk");
+    // driver is named; `extra` variables ("NAME=value") are set besides.
+    void startProgram(const std::filesystem::path& dir, const std::string& audioDriver = "disk",
+                      const std::vector<std::string>& extra = {});
 
     // The program's window id once it is shown, or empty.
     std::string findWindow(double seconds);
