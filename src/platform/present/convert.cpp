@@ -1,6 +1,8 @@
 #include "convert.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "screen/Screen.h"
 
@@ -16,31 +18,35 @@ int endVisible(int origin, int scale, int size) {
     return size - origin < 0 ? 0 : (size - origin) / scale;
 }
 
-// One screen row widened and repeated into the `Scale` destination rows of its squares,
-// skipping the pixels `shown` says the destination shows already (when given). A fixed scale
-// lets the compiler unroll the repetition.
+// One pixel's colour, repeated over its square. Scale 0 stands for any scale, given at run
+// time; a fixed scale lets the compiler unroll the repetition.
 template <int Scale>
-void widenRow(const std::uint8_t* from, const std::uint8_t* shown, int count,
-              const std::uint32_t* colours, std::uint8_t* to, int destPitch) {
-    for (int i = 0; i < count; ++i) {
-        if (shown && shown[i] == from[i]) continue;
-        const std::uint32_t colour = colours[from[i] & 15];
-        for (int row = 0; row < Scale; ++row) {
-            auto* out = reinterpret_cast<std::uint32_t*>(to + row * destPitch) + i * Scale;
-            for (int k = 0; k < Scale; ++k)
-                out[k] = colour;
-        }
-    }
+inline void putSquare(std::uint32_t colour, std::uint8_t* to, int destPitch, int i, int scale) {
+    const int side = Scale > 0 ? Scale : scale;
+    for (int row = 0; row < side; ++row)
+        std::fill_n(reinterpret_cast<std::uint32_t*>(to + row * destPitch) + i * side, side,
+                    colour);
 }
 
-void widenRowAnyScale(const std::uint8_t* from, const std::uint8_t* shown, int count,
-                      const std::uint32_t* colours, std::uint8_t* to, int destPitch, int scale) {
-    for (int i = 0; i < count; ++i) {
-        if (shown && shown[i] == from[i]) continue;
-        for (int row = 0; row < scale; ++row)
-            std::fill_n(reinterpret_cast<std::uint32_t*>(to + row * destPitch) + i * scale, scale,
-                        colours[from[i] & 15]);
+// One screen row widened into the destination rows of its squares, skipping what `shown` says
+// the destination shows already (when given). The skip is taken eight pixels at a time: worm
+// pixels are sparse, and a test per pixel would be a branch the processor cannot foresee.
+template <int Scale>
+void widenRow(const std::uint8_t* from, const std::uint8_t* shown, int count,
+              const std::uint32_t* colours, std::uint8_t* to, int destPitch, int scale) {
+    int i = 0;
+    if (shown) {
+        for (; i + 8 <= count; i += 8) {
+            std::uint64_t now, before;
+            std::memcpy(&now, from + i, 8);
+            std::memcpy(&before, shown + i, 8);
+            if (now == before) continue;
+            for (int k = i; k < i + 8; ++k)
+                putSquare<Scale>(colours[from[k] & 15], to, destPitch, k, scale);
+        }
     }
+    for (; i < count; ++i)
+        putSquare<Scale>(colours[from[i] & 15], to, destPitch, i, scale);
 }
 
 } // namespace
@@ -80,19 +86,19 @@ PixelRect convertArea(const std::uint8_t* pixels, PixelRect area,
         const std::uint32_t* table = colours.data();
         switch (scale) {
         case 1:
-            widenRow<1>(from, before, count, table, destRow, destPitch);
+            widenRow<1>(from, before, count, table, destRow, destPitch, scale);
             break;
         case 2:
-            widenRow<2>(from, before, count, table, destRow, destPitch);
+            widenRow<2>(from, before, count, table, destRow, destPitch, scale);
             break;
         case 3:
-            widenRow<3>(from, before, count, table, destRow, destPitch);
+            widenRow<3>(from, before, count, table, destRow, destPitch, scale);
             break;
         case 4:
-            widenRow<4>(from, before, count, table, destRow, destPitch);
+            widenRow<4>(from, before, count, table, destRow, destPitch, scale);
             break;
         default:
-            widenRowAnyScale(from, before, count, table, destRow, destPitch, scale);
+            widenRow<0>(from, before, count, table, destRow, destPitch, scale);
             break;
         }
         destRow += static_cast<std::ptrdiff_t>(scale) * destPitch;

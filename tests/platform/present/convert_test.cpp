@@ -90,8 +90,9 @@ TEST(Convert, OnlyTheAreaIsWritten) {
     expectPicture(dest, screen, colours, p, area);
 }
 
-// Given what the destination shows, only the pixels that differ from it are written.
-TEST(Convert, WithTheShownCopyOnlyDifferingPixelsAreWritten) {
+// Given what the destination shows, only the runs of eight pixels that differ from it are
+// written: here three runs, since (17, 9) and (18, 9) share one.
+TEST(Convert, WithTheShownCopyOnlyDifferingRunsAreWritten) {
     const auto screen = patternedScreen();
     const auto colours = distinctColours();
     std::vector<std::uint8_t> shown = screen;
@@ -107,7 +108,11 @@ TEST(Convert, WithTheShownCopyOnlyDifferingPixelsAreWritten) {
         int written = 0;
         for (std::uint32_t pixel : dest.pixels)
             written += pixel != untouched;
-        EXPECT_EQ(written, static_cast<int>(changed.size()) * scale * scale);
+        EXPECT_EQ(written, 3 * 8 * scale * scale);
+        for (int x = 16; x < 24; ++x) // a whole run, each pixel in its own colour
+            EXPECT_EQ(dest.at(x * scale, 9 * scale),
+                      colours[screen[static_cast<std::size_t>(9 * screenWidth + x)]]);
+        EXPECT_EQ(dest.at(24 * scale, 9 * scale), untouched);
         for (Point c : changed)
             EXPECT_EQ(dest.at(c.x * scale + scale - 1, c.y * scale + scale - 1),
                       colours[screen[static_cast<std::size_t>(c.y * screenWidth + c.x)]]);
