@@ -73,13 +73,6 @@ std::string SdlPlatform::openDisplay() {
     SDL_SetWindowMinimumSize(window_, screenWidth, screenHeight);
     SDL_StartTextInput();
 
-    std::string why;
-    {
-        const QuietStderr quiet;
-        why = openAudio(audio_);
-    }
-    if (!why.empty()) std::fprintf(stderr, "wormfall: no sound: %s\n", why.c_str());
-
     // The screen starts black, and so does the window.
     shown_.pixels.fill(0);
     redrawAsked_ = true;
@@ -89,14 +82,28 @@ std::string SdlPlatform::openDisplay() {
     return {};
 }
 
+// Opened once the first paced frame is on the screen: finding a sound device can take a tenth
+// of a second where there is none, and the picture should not wait for it.
+void SdlPlatform::startAudio() {
+    audioTried_ = true;
+    std::string why;
+    {
+        const QuietStderr quiet;
+        why = openAudio(audio_);
+    }
+    if (!why.empty()) std::fprintf(stderr, "wormfall: no sound: %s\n", why.c_str());
+}
+
 void SdlPlatform::closeDisplay() {
-    clearQueuedAudio(audio_);
-    closeAudio(audio_);
+    // The window goes first: closing the audio waits for SDL's audio thread.
     if (staging_) SDL_FreeSurface(staging_);
     staging_ = nullptr;
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
     surface_ = nullptr;
+    clearQueuedAudio(audio_);
+    closeAudio(audio_);
+    audioTried_ = false;
     if (videoStarted_) SDL_Quit();
     videoStarted_ = false;
 }
@@ -222,6 +229,7 @@ void SdlPlatform::present(const Screen& screen, Moment moment, Input& input) {
     if (moment.phase == Phase::figure) return;
     show(screen.pixels.data());
     const double period = framePeriod(moment.phase);
+    if (!audioTried_ && period > 0) startAudio();
     if (period <= 0) {
         drainEvents(input);
         return;
@@ -262,7 +270,9 @@ void SdlPlatform::waitForKey(const Screen& screen, Input& input, Moment) {
     }
 }
 
-double SdlPlatform::timeOfDay() { return systemTimeOfDay(); }
+double SdlPlatform::timeOfDay() {
+    return systemTimeOfDay();
+}
 
 void SdlPlatform::startTone(int frequency, double seconds) {
     queueTone(audio_, frequency, seconds);

@@ -53,6 +53,7 @@ class SdlPlatform final : public Platform {
     // The window's surface, with the placement and colours renewed when it changed. Null when
     // there is none to draw on (a minimised window, say).
     SDL_Surface* targetSurface();
+    void startAudio();
     // Converts the areas of `pixels` into the surface and sends them to the window;
     // `everything` first paints the border and ignores what the window shows.
     void sendAreas(SDL_Surface* surface, const std::uint8_t* pixels, const PixelRect* areas,
@@ -61,6 +62,7 @@ class SdlPlatform final : public Platform {
     SDL_Window* window_ = nullptr;
     bool videoStarted_ = false;
     SdlAudio audio_;
+    bool audioTried_ = false; // the audio device is opened at the first paced frame
 
     ShownPicture shown_;
     bool redrawAsked_ = true;

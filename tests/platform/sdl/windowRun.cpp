@@ -1,5 +1,7 @@
 #include "windowRun.h"
 
+#include <thread>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -117,8 +119,15 @@ std::optional<Picture> WindowRun::screenshot() {
 }
 
 bool WindowRun::typeKey(const std::string& key) {
-    return runCommand({"xdotool", "key", "--window", window_, key}, environment({}), 10).status ==
-           0;
+    const bool typed =
+        runCommand({"xdotool", "key", "--window", window_, key}, environment({}), 10).status == 0;
+    if (typed || !program_) return typed;
+    // A key that ends the program can take the window away before xdotool lets the key go,
+    // which xdotool reports as a failure: the key did arrive if the program is on its way out.
+    const auto giveUp = Clock::now() + std::chrono::seconds(2);
+    while (program_->running() && Clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return !program_->running();
 }
 
 bool WindowRun::resize(int width, int height) {
