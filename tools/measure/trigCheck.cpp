@@ -1,7 +1,7 @@
 // Checks the worm step's own cosine and sine against the library's: for every single below
 // 2^20 in size, both signs, cosSinSingle must give exactly the singles cosSingle and sinSingle
-// give. The worm step's code is compiled in here whole, since its helpers are its own.
-#include "worm/worm.cpp"
+// give.
+#include "screen/singleTrig.h"
 
 #include <atomic>
 #include <cstdio>
