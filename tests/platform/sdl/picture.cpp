@@ -116,6 +116,10 @@ ColourCount countColours(const Picture& picture, int x0, int y0, int width, int 
     return count;
 }
 
+bool crawling(const Picture& picture) {
+    return countColours(picture, 0, 0, screenWidth, screenHeight).worms() >= 300;
+}
+
 bool wormsLanded(const Picture& picture, int groundTop) {
     return countColours(picture, 0, 0, screenWidth, groundTop).worms() == 0 &&
            countColours(picture, 0, groundTop, screenWidth, screenHeight - groundTop).worms() >=

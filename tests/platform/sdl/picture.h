@@ -52,6 +52,9 @@ struct ColourCount {
 };
 ColourCount countColours(const Picture& picture, int x0, int y0, int width, int height);
 
+// The crawl is on: at least a few hundred pixels of worms, anywhere.
+bool crawling(const Picture& picture);
+
 // Worms only below `groundTop`, and at least a few hundred pixels of them: all have landed.
 bool wormsLanded(const Picture& picture, int groundTop);
 

@@ -24,9 +24,7 @@ using namespace testing;
 // Landed worms lie on the ground line near the bottom; above this row there are none.
 constexpr int groundTop = 400;
 
-bool crawling(const Picture& p) {
-    return countColours(p, 0, 0, screenWidth, screenHeight).worms() >= 300;
-}
+using ProgramFinale = WindowTest;
 
 // Polls for the exit closely, so that its moment is known to a millisecond or two.
 std::optional<int> awaitExit(ChildProcess& program, double seconds, Clock::time_point& endedAt) {
@@ -43,11 +41,7 @@ std::optional<int> awaitExit(ChildProcess& program, double seconds, Clock::time_
 // A plain key ends the crawl and the whole finale follows: the worms land, the figure rises,
 // and the program ends with status 0, its window gone. Also times the start: from the spawn to
 // the window's map and to its first picture that is not all black (polled about every 10 ms).
-TEST(ProgramFinale, PlainKeyPlaysTheWholeFinale) {
-    TempDir dir;
-    ASSERT_FALSE(dir.path.empty());
-    WindowRun run;
-    START_OR_SKIP(run, dir);
+TEST_F(ProgramFinale, PlainKeyPlaysTheWholeFinale) {
     MapWatch watch(run.display());
     ASSERT_TRUE(watch.connected());
     run.startProgram(dir.path);
@@ -63,8 +57,7 @@ TEST(ProgramFinale, PlainKeyPlaysTheWholeFinale) {
                 1000 * secondsBetween(run.programStarted(), mappedAt),
                 1000 * secondsBetween(run.programStarted(), firstFrameAt));
 
-    ASSERT_FALSE(run.findWindow(20).empty()) << run.report();
-    ASSERT_TRUE(run.awaitPicture(15, crawling)) << "no worms seen\n" << run.report();
+    ASSERT_NO_FATAL_FAILURE(awaitCrawl());
     ASSERT_TRUE(run.typeKey("a"));
     const auto landed =
         run.awaitPicture(10, [](const Picture& p) { return wormsLanded(p, groundTop); });
@@ -89,14 +82,8 @@ TEST(ProgramFinale, PlainKeyPlaysTheWholeFinale) {
 
 // An arrow key is no "?": the credit is skipped, the finale runs and the program ends by
 // itself. Every screenshot until the end is looked at: not one shows the credit line.
-TEST(ProgramFinale, ArrowKeySkipsTheCredit) {
-    TempDir dir;
-    ASSERT_FALSE(dir.path.empty());
-    WindowRun run;
-    START_OR_SKIP(run, dir);
-    run.startProgram(dir.path);
-    ASSERT_FALSE(run.findWindow(20).empty()) << run.report();
-    ASSERT_TRUE(run.awaitPicture(15, crawling)) << "no worms seen\n" << run.report();
+TEST_F(ProgramFinale, ArrowKeySkipsTheCredit) {
+    ASSERT_NO_FATAL_FAILURE(startToCrawl());
     ASSERT_TRUE(run.typeKey("Up"));
     int pictures = 0, mostRed = 0, glyphPixels = 0;
     bool landed = false, figure = false;
@@ -120,14 +107,8 @@ TEST(ProgramFinale, ArrowKeySkipsTheCredit) {
 // A key while the figure rises ends the program at once: status 0, long before the figure
 // could have reached the top, so the final clear never came and the figure is still there on
 // the last screenshot before the end.
-TEST(ProgramFinale, KeyDuringTheRiseEndsAtOnce) {
-    TempDir dir;
-    ASSERT_FALSE(dir.path.empty());
-    WindowRun run;
-    START_OR_SKIP(run, dir);
-    run.startProgram(dir.path);
-    ASSERT_FALSE(run.findWindow(20).empty()) << run.report();
-    ASSERT_TRUE(run.awaitPicture(15, crawling)) << "no worms seen\n" << run.report();
+TEST_F(ProgramFinale, KeyDuringTheRiseEndsAtOnce) {
+    ASSERT_NO_FATAL_FAILURE(startToCrawl());
     ASSERT_TRUE(run.typeKey("space"));
 
     // Low enough on the screen that the rest of the rise takes well over a second.
@@ -177,18 +158,12 @@ long statusKb(int pid, const std::string& field) {
 // (none is "?", so no credit), the fifteen that found room in the buffer end the program at the
 // rise's first poll, before the figure is placed, and the rest are dropped without the
 // program's memory growing.
-TEST(ProgramFinale, KeyFloodEndsAtTheFirstPollOfTheRise) {
-    TempDir dir;
-    ASSERT_FALSE(dir.path.empty());
-    WindowRun run;
-    START_OR_SKIP(run, dir);
+TEST_F(ProgramFinale, KeyFloodEndsAtTheFirstPollOfTheRise) {
     // In a sanitizer build freed memory is held back in quarantine, which would count as growth
     // here; without it, what stays resident is what the program keeps.
     const char* asan = std::getenv("ASAN_OPTIONS");
-    run.startProgram(dir.path, "disk",
-                     {"ASAN_OPTIONS=" + std::string(asan ? asan : "") + ":quarantine_size_mb=0"});
-    ASSERT_FALSE(run.findWindow(20).empty()) << run.report();
-    ASSERT_TRUE(run.awaitPicture(15, crawling)) << "no worms seen\n" << run.report();
+    ASSERT_NO_FATAL_FAILURE(startToCrawl(
+        "disk", {"ASAN_OPTIONS=" + std::string(asan ? asan : "") + ":quarantine_size_mb=0"}));
     const int pid = run.program().pid();
     const long rssBefore = statusKb(pid, "VmRSS"), peakBefore = statusKb(pid, "VmHWM");
     ASSERT_GT(rssBefore, 0);

@@ -25,9 +25,7 @@ namespace {
 
 using namespace testing;
 
-bool crawling(const Picture& p) {
-    return countColours(p, 0, 0, screenWidth, screenHeight).worms() >= 300;
-}
+using ProgramWindow = WindowTest;
 
 // The tone's samples as the disk driver took them: where they sound, and how.
 struct ToneSight {
@@ -60,16 +58,8 @@ ToneSight lookAtTone(const std::vector<std::int16_t>& samples) {
 // The crawl in the window shows only the worms' four colours on black, the plain "?" the red
 // credit line exactly as the font draws it, and a further key runs the finale to its end:
 // status 0, and the tone played, one 100 Hz square wave of about 11 ms among silence.
-TEST(ProgramWindow, CrawlCreditFinaleAndTone) {
-    TempDir dir;
-    ASSERT_FALSE(dir.path.empty());
-    WindowRun run;
-    START_OR_SKIP(run, dir);
-    run.startProgram(dir.path);
-    ASSERT_FALSE(run.findWindow(20).empty()) << run.report();
-
-    const auto crawl = run.awaitPicture(15, crawling);
-    ASSERT_TRUE(crawl) << "no worms seen\n" << run.report();
+TEST_F(ProgramWindow, CrawlCreditFinaleAndTone) {
+    ASSERT_NO_FATAL_FAILURE(startToCrawl());
     const ColourCount colours = countColours(*crawl, 0, 0, screenWidth, screenHeight);
     EXPECT_EQ(colours.other + colours.white, 0) << "colours other than the worms' and black";
     EXPECT_GT(colours.cyan, 0);
@@ -119,14 +109,8 @@ TEST(ProgramWindow, CrawlCreditFinaleAndTone) {
 
 // With an audio driver that does not exist there is no sound, said once on standard error,
 // and the run goes on to its end as ever.
-TEST(ProgramWindow, NoSoundDevicePlaysThroughSilently) {
-    TempDir dir;
-    ASSERT_FALSE(dir.path.empty());
-    WindowRun run;
-    START_OR_SKIP(run, dir);
-    run.startProgram(dir.path, "nosuchdriver");
-    ASSERT_FALSE(run.findWindow(20).empty()) << run.report();
-    ASSERT_TRUE(run.awaitPicture(15, crawling)) << run.report();
+TEST_F(ProgramWindow, NoSoundDevicePlaysThroughSilently) {
+    ASSERT_NO_FATAL_FAILURE(startToCrawl("nosuchdriver"));
     ASSERT_TRUE(run.typeKey("a"));
     EXPECT_EQ(run.program().waitFor(30), 0) << run.report();
     const std::string errors = run.programErrors();
@@ -136,14 +120,8 @@ TEST(ProgramWindow, NoSoundDevicePlaysThroughSilently) {
 
 // Ctrl+Break during the crawl writes "*Break*" and the closing line in white, then a key ends
 // the program with status 0.
-TEST(ProgramWindow, CtrlBreakWaitsForAKeyThenEnds) {
-    TempDir dir;
-    ASSERT_FALSE(dir.path.empty());
-    WindowRun run;
-    START_OR_SKIP(run, dir);
-    run.startProgram(dir.path);
-    ASSERT_FALSE(run.findWindow(20).empty()) << run.report();
-    ASSERT_TRUE(run.awaitPicture(15, crawling));
+TEST_F(ProgramWindow, CtrlBreakWaitsForAKeyThenEnds) {
+    ASSERT_NO_FATAL_FAILURE(startToCrawl());
     ASSERT_TRUE(run.typeKey("ctrl+Pause"));
     // "Hit any key to return to system" is 31 cells of white glyphs.
     const auto ending = run.awaitPicture(10, [](const Picture& p) {
@@ -157,14 +135,8 @@ TEST(ProgramWindow, CtrlBreakWaitsForAKeyThenEnds) {
 
 // A window resized while the program waits for the key after the credit is drawn again at
 // the scale that fits now, centred, with a black border, though no new frame is presented.
-TEST(ProgramWindow, ResizedWhileWaitingForAKeyIsRedrawn) {
-    TempDir dir;
-    ASSERT_FALSE(dir.path.empty());
-    WindowRun run;
-    START_OR_SKIP(run, dir);
-    run.startProgram(dir.path);
-    ASSERT_FALSE(run.findWindow(20).empty()) << run.report();
-    ASSERT_TRUE(run.awaitPicture(15, crawling));
+TEST_F(ProgramWindow, ResizedWhileWaitingForAKeyIsRedrawn) {
+    ASSERT_NO_FATAL_FAILURE(startToCrawl());
     ASSERT_TRUE(run.typeKey("question"));
     ASSERT_TRUE(run.awaitPicture(10, [](const Picture& p) {
         return countColours(p, 0, 0, 30 * 8, 16).red >= 400;
@@ -193,27 +165,17 @@ TEST(ProgramWindow, ResizedWhileWaitingForAKeyIsRedrawn) {
 }
 
 // SIGTERM (as from the desktop's session end) closes the window and ends with status 0.
-TEST(ProgramWindow, TerminationEndsAtOnceWithStatusZero) {
-    TempDir dir;
-    ASSERT_FALSE(dir.path.empty());
-    WindowRun run;
-    START_OR_SKIP(run, dir);
+TEST_F(ProgramWindow, TerminationEndsAtOnceWithStatusZero) {
     run.startProgram(dir.path);
-    ASSERT_FALSE(run.findWindow(20).empty()) << run.report();
+    ASSERT_NO_FATAL_FAILURE(awaitWindow());
     ::kill(run.program().pid(), SIGTERM);
     EXPECT_EQ(run.program().waitFor(5), 0) << run.report();
 }
 
 // Closing the window as a window manager asks (WM_DELETE_WINDOW) during the crawl ends the
 // program with status 0, without waiting for a key.
-TEST(ProgramWindow, ClosingTheWindowEndsAtOnceWithStatusZero) {
-    TempDir dir;
-    ASSERT_FALSE(dir.path.empty());
-    WindowRun run;
-    START_OR_SKIP(run, dir);
-    run.startProgram(dir.path);
-    ASSERT_FALSE(run.findWindow(20).empty()) << run.report();
-    ASSERT_TRUE(run.awaitPicture(15, crawling)) << run.report();
+TEST_F(ProgramWindow, ClosingTheWindowEndsAtOnceWithStatusZero) {
+    ASSERT_NO_FATAL_FAILURE(startToCrawl());
     ASSERT_TRUE(askToClose(run.display(), run.window()));
     EXPECT_EQ(run.program().waitFor(5), 0) << run.report();
     EXPECT_FALSE(run.windowListed());

@@ -176,4 +176,28 @@ std::string WindowRun::tryServer(const std::filesystem::path& log) {
     return {};
 }
 
+void WindowTest::SetUp() {
+    ASSERT_FALSE(dir.path.empty());
+    const std::string why = run.startServer(dir.path);
+    if (why.empty()) return;
+    if (onCi()) FAIL() << why;
+    GTEST_SKIP() << "no X server for the window tests: " << why;
+}
+
+void WindowTest::awaitWindow() {
+    ASSERT_FALSE(run.findWindow(20).empty()) << run.report();
+}
+
+void WindowTest::awaitCrawl() {
+    ASSERT_NO_FATAL_FAILURE(awaitWindow());
+    crawl = run.awaitPicture(15, crawling);
+    ASSERT_TRUE(crawl) << "no worms seen\n" << run.report();
+}
+
+void WindowTest::startToCrawl(const std::string& audioDriver,
+                              const std::vector<std::string>& extra) {
+    run.startProgram(dir.path, audioDriver, extra);
+    ASSERT_NO_FATAL_FAILURE(awaitCrawl());
+}
+
 } // namespace wormfall::testing

@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "childProcess.h"
 #include "picture.h"
 
@@ -102,13 +104,26 @@ class WindowRun {
     std::filesystem::path serverLog_;
 };
 
-} // namespace wormfall::testing
+// A window test: a scratch directory and a run whose X server is up before the test begins.
+// With no X server to be had the test is skipped, or fails on CI. A test names its suite after
+// this fixture through an alias (`using ProgramWindow = WindowTest;`).
+class WindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
 
-#define START_OR_SKIP(run, dir)                                                                    \
-    do {                                                                                           \
-        const std::string why = (run).startServer((dir).path);                                     \
-        if (!why.empty()) {                                                                        \
-            if (::wormfall::testing::onCi()) FAIL() << why;                                        \
-            GTEST_SKIP() << "no X server for the window tests: " << why;                           \
-        }                                                                                          \
-    } while (false)
+    // The program's window, shown within 20 seconds. Called with ASSERT_NO_FATAL_FAILURE.
+    void awaitWindow();
+    // The window, then the crawl seen within 15 seconds; its first picture is kept in `crawl`.
+    void awaitCrawl();
+    // Starts the program (audio driver and variables as for WindowRun::startProgram) and waits
+    // for its window and the crawl.
+    void startToCrawl(const std::string& audioDriver = "disk",
+                      const std::vector<std::string>& extra = {});
+
+    // Declared first, so the run ends before its directory is removed.
+    TempDir dir;
+    WindowRun run;
+    std::optional<Picture> crawl;
+};
+
+} // namespace wormfall::testing
