@@ -95,15 +95,16 @@ void SdlPlatform::startAudio() {
 }
 
 void SdlPlatform::closeDisplay() {
-    // The window goes first: closing the audio waits for SDL's audio thread.
+    // The sound goes first. With the window destroyed before it, a run ended by a flood of keys
+    // now and then died of an X error (BadWindow in a SendEvent), with status 1.
+    clearQueuedAudio(audio_);
+    closeAudio(audio_);
+    audioTried_ = false;
     if (staging_) SDL_FreeSurface(staging_);
     staging_ = nullptr;
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
     surface_ = nullptr;
-    clearQueuedAudio(audio_);
-    closeAudio(audio_);
-    audioTried_ = false;
     if (videoStarted_) SDL_Quit();
     videoStarted_ = false;
 }
