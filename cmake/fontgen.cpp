@@ -52,7 +52,8 @@ int main(int argc, char** argv) {
     std::vector<unsigned char> data;
     unsigned char chunk[4096];
     int n;
-    while ((n = gzread(in, chunk, sizeof chunk)) > 0) data.insert(data.end(), chunk, chunk + n);
+    while ((n = gzread(in, chunk, sizeof chunk)) > 0)
+        data.insert(data.end(), chunk, chunk + n);
     gzclose(in);
 
     // PSF1: magic 36 04, mode, glyph height; 256 glyphs (512 with mode bit 0); then the
@@ -73,8 +74,10 @@ int main(int argc, char** argv) {
             const std::uint16_t code = static_cast<std::uint16_t>(data[pos] | (data[pos + 1] << 8));
             pos += 2;
             if (code == 0xFFFF) break;
-            if (code == 0xFFFE) inSequence = true;
-            else if (!inSequence) glyphOf.emplace(code, g);
+            if (code == 0xFFFE)
+                inSequence = true;
+            else if (!inSequence)
+                glyphOf.emplace(code, g);
         }
     }
 
@@ -96,6 +99,7 @@ int main(int argc, char** argv) {
     }
     std::fprintf(out, "};\n\n} // namespace wormfall\n");
     std::fclose(out);
-    if (missing) std::fprintf(stderr, "fontgen: %d code page 437 glyphs not in the font\n", missing);
+    if (missing)
+        std::fprintf(stderr, "fontgen: %d code page 437 glyphs not in the font\n", missing);
     return 0;
 }

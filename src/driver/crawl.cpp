@@ -7,7 +7,9 @@
 namespace wormfall {
 namespace {
 
-float signOf(float v) { return v < 0.0f ? -1.0f : (v > 0.0f ? 1.0f : 0.0f); }
+float signOf(float v) {
+    return v < 0.0f ? -1.0f : (v > 0.0f ? 1.0f : 0.0f);
+}
 
 // (-1) raised to floor(5r): +1 for 0, 2, 4 and -1 for 1, 3.
 float drawTurnSign(Services& sv) {
@@ -33,7 +35,8 @@ void crawlFrame(Services& sv, AnimationState& st) {
 
     // The nudge: one of worms 1 to wormCount - 1, drawn at its new place in the next frame.
     checkBreak(sv);
-    const int k = static_cast<int>(std::floor(static_cast<float>(st.wormCount - 1) * random(sv))) + 1;
+    const int k =
+        static_cast<int>(std::floor(static_cast<float>(st.wormCount - 1) * random(sv))) + 1;
     checkBreak(sv);
     w.turnSign[k] = drawTurnSign(sv);
     checkBreak(sv);

@@ -66,7 +66,8 @@ void fall(Services& sv, AnimationState& st) {
     do {
         const int sweep = ++st.fallSweeps;
         sv.moment = {Phase::fall, sweep};
-        for (int i = 1; i <= st.wormCount; ++i) fallStep(sv, st, i);
+        for (int i = 1; i <= st.wormCount; ++i)
+            fallStep(sv, st, i);
         presentFrame(sv, {Phase::fall, sweep});
         checkBreak(sv);
     } while (st.landedCount != st.wormCount); // tested only after a whole sweep

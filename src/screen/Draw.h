@@ -14,8 +14,12 @@
 namespace wormfall {
 
 // Nearest integer, ties to even (the current rounding mode, never changed by the program).
-inline int roundToInt(float v) { return static_cast<int>(std::lrint(v)); }
-inline int roundToInt(double v) { return static_cast<int>(std::lrint(v)); }
+inline int roundToInt(float v) {
+    return static_cast<int>(std::lrint(v));
+}
+inline int roundToInt(double v) {
+    return static_cast<int>(std::lrint(v));
+}
 
 // A colour argument as the screen stores it: above 15 counts as 15; below 0 is refused.
 int screenColour(int colour, const char* where);

@@ -8,13 +8,13 @@
 namespace wormfall {
 
 enum class EndReason {
-    cleared,      // the finale ran to its end and cleared the screen
+    cleared, // the finale ran to its end and cleared the screen
     keyDuringRise,
-    crawlEnded,   // the driver returned from its entry without ending the program itself
-    breakKey,     // Ctrl+Break
-    closed,       // window closed, SIGTERM or SIGINT
-    failure,      // a service failed
-    scriptEnded,  // memory backend only: the key script or frame limit ran out
+    crawlEnded,  // the driver returned from its entry without ending the program itself
+    breakKey,    // Ctrl+Break
+    closed,      // window closed, SIGTERM or SIGINT
+    failure,     // a service failed
+    scriptEnded, // memory backend only: the key script or frame limit ran out
 };
 
 const char* endReasonName(EndReason reason);

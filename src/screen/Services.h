@@ -41,8 +41,12 @@ char waitKey(Services& sv);
 // Random source (random.cpp): exactly the 24-bit linear congruential rule.
 float random(std::uint32_t& state);
 void seedRandom(std::uint32_t& state, double value);
-inline float random(Services& sv) { return random(sv.randomState); }
-inline void seedRandom(Services& sv, double value) { seedRandom(sv.randomState, value); }
+inline float random(Services& sv) {
+    return random(sv.randomState);
+}
+inline void seedRandom(Services& sv, double value) {
+    seedRandom(sv.randomState, value);
+}
 
 // Clock (clock.cpp): seconds since midnight in hundredths, as a single.
 float timeOfDay(Services& sv);

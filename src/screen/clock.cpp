@@ -25,6 +25,8 @@ double systemTimeOfDay() {
     return timeOfDayFromParts(local.tm_hour, local.tm_min, std::min(local.tm_sec, 59), hundredths);
 }
 
-float timeOfDay(Services& sv) { return static_cast<float>(sv.platform->timeOfDay()); }
+float timeOfDay(Services& sv) {
+    return static_cast<float>(sv.platform->timeOfDay());
+}
 
 } // namespace wormfall

@@ -6,7 +6,11 @@
 
 namespace wormfall {
 
-inline float cosSingle(float x) { return static_cast<float>(std::cos(static_cast<double>(x))); }
-inline float sinSingle(float x) { return static_cast<float>(std::sin(static_cast<double>(x))); }
+inline float cosSingle(float x) {
+    return static_cast<float>(std::cos(static_cast<double>(x)));
+}
+inline float sinSingle(float x) {
+    return static_cast<float>(std::sin(static_cast<double>(x)));
+}
 
 } // namespace wormfall

@@ -5,7 +5,8 @@ namespace wormfall {
 
 void playTone(Services& sv, int frequency, float duration) {
     // Frequencies below 37 Hz (and so 0 and negative ones) are no tone the speaker can make.
-    if (frequency < 37 || duration < 0.0f) throw ServiceFailure{"Illegal function call", "playTone", {}};
+    if (frequency < 37 || duration < 0.0f)
+        throw ServiceFailure{"Illegal function call", "playTone", {}};
     if (duration == 0.0f) {
         sv.platform->stopTone();
         return;
@@ -14,6 +15,8 @@ void playTone(Services& sv, int frequency, float duration) {
     sv.platform->startTone(frequency, static_cast<double>(duration) / clockTicksPerSecond);
 }
 
-void endProgram(Services&, EndReason reason) { throw ProgramEnd{0, reason, {}}; }
+void endProgram(Services&, EndReason reason) {
+    throw ProgramEnd{0, reason, {}};
+}
 
 } // namespace wormfall

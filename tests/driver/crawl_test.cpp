@@ -44,9 +44,11 @@ TEST_F(CrawlFixture, PrimingSweepFillsTheRingAndLeavesTheScreenBlack) {
     EXPECT_EQ(st.turnAngle, 2.4999988f);
     EXPECT_NEAR(st.waveClock, 15.0f, 1e-3f);
     EXPECT_EQ(st.ringCursor, 250);
-    for (std::uint8_t p : sv.screen.pixels) ASSERT_EQ(p, 0);
+    for (std::uint8_t p : sv.screen.pixels)
+        ASSERT_EQ(p, 0);
     int filled = 0;
-    for (int s = 1; s <= 250; ++s) filled += st.ring.ringX[s] != 0;
+    for (int s = 1; s <= 250; ++s)
+        filled += st.ring.ringX[s] != 0;
     EXPECT_EQ(filled, 250); // anchors lie at x >= 20, so every body point is off x = 0
 }
 
@@ -61,9 +63,11 @@ TEST_F(CrawlFixture, CrawlFramesTurnWrapNudgeAndClamp) {
         ASSERT_TRUE(st.polledKey.empty());
         ASSERT_LE(st.turnAngle, 6.28f);
     }
-    for (std::uint8_t p : sv.screen.pixels) colours.insert(p);
+    for (std::uint8_t p : sv.screen.pixels)
+        colours.insert(p);
     EXPECT_TRUE(colours.count(0));
-    for (int c : colours) EXPECT_TRUE(c == 0 || (c >= 3 && c <= 6)) << c;
+    for (int c : colours)
+        EXPECT_TRUE(c == 0 || (c >= 3 && c <= 6)) << c;
     // Worm 50 is never chosen for the nudge; the others were, often, and lie in their bounds.
     EXPECT_EQ(st.worms.anchorX[50], start.anchorX[50]);
     EXPECT_EQ(st.worms.anchorY[50], start.anchorY[50]);

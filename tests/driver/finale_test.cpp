@@ -12,7 +12,8 @@ namespace {
 // The random state whose next value is k / 2^24.
 std::uint32_t stateBefore(std::uint32_t k) {
     std::uint32_t inverse = 16598013u; // Newton's iteration for the inverse modulo 2^32
-    for (int i = 0; i < 5; ++i) inverse *= 2u - 16598013u * inverse;
+    for (int i = 0; i < 5; ++i)
+        inverse *= 2u - 16598013u * inverse;
     return ((k - 12820163u) * inverse) & 0xFFFFFFu;
 }
 
@@ -61,9 +62,11 @@ TEST_F(FinaleFixture, FallSpeedGrowsAtEveryStepAndTheFallEndsAfterWholeSweeps) {
     EXPECT_GE(st.fallSweeps, 14);
     EXPECT_LE(st.fallSweeps, 21);
     float expected = 1.0f;
-    for (int k = 0; k < 50 * st.fallSweeps; ++k) expected = expected * 1.005f;
+    for (int k = 0; k < 50 * st.fallSweeps; ++k)
+        expected = expected * 1.005f;
     EXPECT_EQ(st.fallSpeed, expected);
-    for (int i = 1; i <= 50; ++i) EXPECT_EQ(st.worms.heading[i], 1.57f) << i;
+    for (int i = 1; i <= 50; ++i)
+        EXPECT_EQ(st.worms.heading[i], 1.57f) << i;
     EXPECT_EQ(st.turnAngle, 1.57f);
     EXPECT_EQ(st.ringCursor, 250);
 }
@@ -78,7 +81,8 @@ TEST_F(FinaleFixture, RiseMakes391PlacementsAtOneXRoundedTiesToEven) {
         start();
         clearScreen(sv.screen); // the figure is captured from a black screen
         makeFigureSprite(sv.screen, st.figureSprite);
-        for (std::uint8_t& p : sv.screen.pixels) p = 5; // something for the rise to wipe
+        for (std::uint8_t& p : sv.screen.pixels)
+            p = 5; // something for the rise to wipe
         sv.randomState = stateBefore(c.k);
         rise(sv, st);
         EXPECT_EQ(st.placements, 391);

@@ -20,8 +20,12 @@ struct RecordedRun {
     }
 };
 
-ScriptedKey keyAt(Moment moment, std::string text) { return {moment, false, std::move(text), false}; }
-ScriptedKey breakAt(Moment moment) { return {moment, false, {}, true}; }
+ScriptedKey keyAt(Moment moment, std::string text) {
+    return {moment, false, std::move(text), false};
+}
+ScriptedKey breakAt(Moment moment) {
+    return {moment, false, {}, true};
+}
 
 TEST(WholeRun, AKeyEndsTheCrawlAndTheFinalePlaysToTheClear) {
     MemorySetup setup;
@@ -39,7 +43,8 @@ TEST(WholeRun, AKeyEndsTheCrawlAndTheFinalePlaysToTheClear) {
     ASSERT_EQ(run.platform.tones().size(), 1u);
     EXPECT_EQ(run.platform.tones()[0].frequency, 100);
     EXPECT_NEAR(run.platform.tones()[0].seconds, 0.2 / 18.2, 1e-6);
-    for (std::uint8_t p : run.platform.snapshotAt({Phase::end, 0})->pixels) ASSERT_EQ(p, 0);
+    for (std::uint8_t p : run.platform.snapshotAt({Phase::end, 0})->pixels)
+        ASSERT_EQ(p, 0);
     EXPECT_FALSE(run.platform.displayIsOpen());
 }
 
@@ -74,7 +79,8 @@ TEST(WholeRun, OnlyAPlainQuestionMarkShowsTheCredit) {
         const auto& hopScreen = run.platform.snapshotAt({Phase::hop, 0})->pixels;
         int red = 0;
         for (int y = 0; y < 16; ++y)
-            for (int x = 0; x < 30 * 8; ++x) red += hopScreen[y * 640 + x] == 4;
+            for (int x = 0; x < 30 * 8; ++x)
+                red += hopScreen[y * 640 + x] == 4;
         EXPECT_EQ(red > 100, c.credit) << red;
     }
 }

@@ -38,14 +38,15 @@ TEST(SingleTrig, EdgesGiveTheLibrarysSingles) {
     for (int n = -2000; n <= 2000; ++n) {
         const float centre = static_cast<float>(n * 1.5707963267948966);
         float x = centre;
-        for (int k = 0; k < 8; ++k) x = std::nextafter(x, -1e30f);
-        for (int k = 0; k < 16; ++k, x = std::nextafter(x, 1e30f)) expectLibrarySingles(x);
+        for (int k = 0; k < 8; ++k)
+            x = std::nextafter(x, -1e30f);
+        for (int k = 0; k < 16; ++k, x = std::nextafter(x, 1e30f))
+            expectLibrarySingles(x);
     }
-    for (float x : {0.0f, -0.0f, 1.57f, 6.28f, 4194304.0f, std::nextafter(fastTrigLimit, 0.0f),
-                    fastTrigLimit, -fastTrigLimit, 3.0e38f,
-                    std::numeric_limits<float>::infinity(),
-                    std::numeric_limits<float>::quiet_NaN(),
-                    std::numeric_limits<float>::denorm_min()})
+    for (float x :
+         {0.0f, -0.0f, 1.57f, 6.28f, 4194304.0f, std::nextafter(fastTrigLimit, 0.0f), fastTrigLimit,
+          -fastTrigLimit, 3.0e38f, std::numeric_limits<float>::infinity(),
+          std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::denorm_min()})
         expectLibrarySingles(x);
 }
 

@@ -49,7 +49,8 @@ TEST_F(WormFixture, QuarterTurnLaysTheAxisDownTheScreen) {
 TEST_F(WormFixture, ZeroSwingPutsThePointsOnTheAxis) {
     // cos(phase + clock) = cos(pi/2) is about -4e-8: every lateral offset rounds away.
     step(50, 60, 7, 0, 1.5707964f, 1, 5);
-    for (int j = 1; j <= 5; ++j) EXPECT_EQ(slot(j), (Point{40 + 5 * (j - 1), 60}));
+    for (int j = 1; j <= 5; ++j)
+        EXPECT_EQ(slot(j), (Point{40 + 5 * (j - 1), 60}));
 }
 
 TEST_F(WormFixture, EachWormKeepsItsFiveSlotsSweepAfterSweep) {
@@ -72,7 +73,8 @@ TEST_F(WormFixture, FirstPointIsOnePixelAndTheOldOneIsErased) {
     st.ringCursor = 0;
     step(400, 400, 7, 0, 0, 1, 6); // moved away: the old body is gone entirely
     for (int y = 80; y < 120; ++y)
-        for (int x = 80; x < 120; ++x) ASSERT_EQ(pixelAt(sv.screen, x, y), 0) << x << "," << y;
+        for (int x = 80; x < 120; ++x)
+            ASSERT_EQ(pixelAt(sv.screen, x, y), 0) << x << "," << y;
 }
 
 // After many sweeps of worms that move, turn and leave the screen at the bottom, every lit
