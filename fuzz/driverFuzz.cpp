@@ -18,6 +18,8 @@
 #include "platform/memory/MemoryPlatform.h"
 #include "tools/record/keyNames.h"
 
+#include "fuzz/fuzzInput.h"
+
 namespace wormfall {
 namespace {
 
@@ -29,14 +31,6 @@ constexpr int scriptedKeysAtMost = 32;
                  endReasonName(result.reason), result.status, result.detail.c_str(), what);
     std::abort();
 }
-
-struct Reader {
-    const std::uint8_t* data;
-    std::size_t size;
-    std::size_t at = 0;
-    bool more() const { return at < size; }
-    std::uint8_t byte() { return at < size ? data[at++] : 0; }
-};
 
 constexpr std::array<std::string_view, 28> keyNames{
     "up",    "down",  "left",  "right",  "home",   "end",   "pgup",  "pgdn", "ins",       "del",
@@ -138,7 +132,7 @@ void checkForeseen(const MemorySetup& setup, const RunResult& result, const Anim
 // (kind, number, key).
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace wormfall;
-    Reader in{data, size};
+    FuzzInput in{data, size};
     MemorySetup setup;
     const unsigned hundredths = (unsigned{in.byte()} << 16 | unsigned{in.byte()} << 8 | in.byte());
     setup.timeOfDay = (hundredths % 8640000u) / 100.0;

@@ -18,6 +18,9 @@
 #include "screen/Draw.h"
 #include "screen/Screen.h"
 
+#include "fuzz/fuzzInput.h"
+#include "tests/support/litPixels.h"
+
 namespace wormfall {
 namespace {
 
@@ -29,18 +32,6 @@ constexpr int coordinateLimit = 32767;
 }
 
 // Reads what is left of the input, zero-padded, so that every input decodes.
-struct Reader {
-    const std::uint8_t* data;
-    std::size_t size;
-    std::size_t at = 0;
-    std::uint8_t byte() { return at < size ? data[at++] : 0; }
-    void bytes(void* out, std::size_t n) {
-        auto* o = static_cast<std::uint8_t*>(out);
-        for (std::size_t i = 0; i < n; ++i)
-            o[i] = byte();
-    }
-};
-
 int clampCoordinate(long v) {
     return static_cast<int>(std::clamp<long>(v, -coordinateLimit, coordinateLimit));
 }
@@ -76,22 +67,11 @@ std::vector<Point> ruleLine(Point a, Point b) {
     return points;
 }
 
-// The lit pixels, row by row; black stretches are passed over eight pixels at a time, since
-// nearly all of the screen stays black.
-std::vector<Point> litPixels(const Screen& screen, std::uint8_t colour, Point a, Point b) {
-    std::vector<Point> points;
-    const std::uint8_t* const pixels = screen.pixels.data();
-    for (std::size_t at = 0; at < screen.pixels.size(); at += 8) {
-        std::uint64_t eight;
-        std::memcpy(&eight, pixels + at, sizeof eight);
-        if (eight == 0) continue;
-        for (std::size_t i = at; i < at + 8; ++i) {
-            if (pixels[i] == 0) continue;
-            if (pixels[i] != colour) fail("a pixel in another colour", a, b);
-            points.push_back(
-                {static_cast<int>(i % screenWidth), static_cast<int>(i / screenWidth)});
-        }
-    }
+// The lit pixels, every one in the line's colour.
+std::vector<Point> linePixels(const Screen& screen, std::uint8_t colour, Point a, Point b) {
+    std::vector<Point> points = litPixels(screen);
+    for (const Point p : points)
+        if (pixelAt(screen, p.x, p.y) != colour) fail("a pixel in another colour", a, b);
     return points;
 }
 
@@ -190,7 +170,7 @@ void checkLine(Point a, Point b, float fx1, float fy1, float fx2, float fy2, boo
             fail("the text state changed", a, b);
     if (forward->pixels != backward->pixels) fail("B to A differs from A to B", a, b);
 
-    const std::vector<Point> points = litPixels(*forward, expectedColour, a, b);
+    const std::vector<Point> points = linePixels(*forward, expectedColour, a, b);
     for (const Point p : points) {
         const auto at = static_cast<std::size_t>(p.y * screenWidth + p.x);
         forward->pixels[at] = 0;
@@ -215,7 +195,7 @@ void checkLine(Point a, Point b, float fx1, float fy1, float fx2, float fy2, boo
 // four coordinates x1, y1, x2, y2 as 16-bit integers or 32-bit floats.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace wormfall;
-    Reader in{data, size};
+    FuzzInput in{data, size};
     const std::uint8_t flags = in.byte();
     const int colour = 1 + in.byte() % 31; // above 15 counts as 15
     const bool reals = flags & 1;

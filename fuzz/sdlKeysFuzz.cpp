@@ -18,6 +18,8 @@
 #include "screen/Input.h"
 #include "screen/cp437.h"
 
+#include "fuzz/fuzzInput.h"
+
 namespace wormfall {
 namespace {
 
@@ -26,16 +28,7 @@ namespace {
     std::abort();
 }
 
-struct Reader {
-    const std::uint8_t* data;
-    std::size_t size;
-    std::size_t at = 0;
-    bool more() const { return at < size; }
-    std::uint8_t byte() { return at < size ? data[at++] : 0; }
-    Uint16 word() { return static_cast<Uint16>(byte() | byte() << 8); }
-};
-
-SDL_Event eventFrom(Reader& in, std::uint8_t kind) {
+SDL_Event eventFrom(FuzzInput& in, std::uint8_t kind) {
     SDL_Event event{};
     switch (kind) {
     case 0:
@@ -120,7 +113,7 @@ void checkAction(const SDL_Event& event, Uint16 held, const KeyAction& action) {
 // own bytes.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace wormfall;
-    Reader in{data, size};
+    FuzzInput in{data, size};
     Input input;
     std::deque<std::string> model; // what the buffer must hold, oldest first
     while (in.more()) {

@@ -2,6 +2,8 @@
 // cursor and the colour argument.
 #include <gtest/gtest.h>
 
+#include "support/litPixels.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -59,20 +61,8 @@ std::string describe(Point a, Point b) {
     return describe(std::vector<Point>{a, b});
 }
 
-// The lit pixels, row by row; black stretches are passed over eight pixels at a time.
 std::vector<Point> lit(const Screen& screen) {
-    std::vector<Point> points;
-    const std::uint8_t* const pixels = screen.pixels.data();
-    for (std::size_t at = 0; at < screen.pixels.size(); at += 8) {
-        std::uint64_t eight;
-        std::memcpy(&eight, pixels + at, sizeof eight);
-        if (eight == 0) continue;
-        for (std::size_t i = at; i < at + 8; ++i)
-            if (pixels[i] != 0)
-                points.push_back(
-                    {static_cast<int>(i % screenWidth), static_cast<int>(i / screenWidth)});
-    }
-    return points;
+    return litPixels(screen);
 }
 
 std::vector<Point> lit(const Screen& screen, int colour) {
