@@ -82,6 +82,15 @@ struct LineFixture : ::testing::Test {
     Screen other;
 
     void line(Point a, Point b, int colour = 9) { drawLine(screen, a.x, a.y, b.x, b.y, colour); }
+    // The pixels of the line drawn on a black screen from a to b, or from b to a.
+    std::vector<Point> drawn(Point a, Point b, bool reversed) {
+        screen.pixels.fill(0);
+        if (reversed)
+            line(b, a);
+        else
+            line(a, b);
+        return lit(screen);
+    }
 };
 
 TEST_F(LineFixture, ShallowLineMovesAfterTheFirstPixel) {
@@ -106,15 +115,9 @@ TEST_F(LineFixture, ShapesFollowTheRuleInEitherDirection) {
         {{10, 10}, {4, 10}, {{4, 10}, {5, 10}, {6, 10}, {7, 10}, {8, 10}, {9, 10}, {10, 10}}},
     };
     for (const Case& c : cases) {
-        for (const bool reversed : {false, true}) {
-            screen = Screen{};
-            if (reversed)
-                line(c.b, c.a);
-            else
-                line(c.a, c.b);
-            EXPECT_EQ(describe(lit(screen)), describe(c.pixels))
+        for (const bool reversed : {false, true})
+            EXPECT_EQ(describe(drawn(c.a, c.b, reversed)), describe(c.pixels))
                 << describe(c.a, c.b) << (reversed ? " reversed" : "");
-        }
     }
 }
 
@@ -172,15 +175,9 @@ TEST_F(LineFixture, EndsOffTheScreenMoveToTheRoundedCrossing) {
         {{-3, 1}, {3, -2}, {0, 0}, {0, 0}, "grazing the top left corner"},
     };
     for (const Case& c : cases) {
-        for (const bool reversed : {false, true}) {
-            screen = Screen{};
-            if (reversed)
-                line(c.b, c.a);
-            else
-                line(c.a, c.b);
-            EXPECT_EQ(describe(lit(screen)), describe(referenceLine(c.cutA, c.cutB)))
+        for (const bool reversed : {false, true})
+            EXPECT_EQ(describe(drawn(c.a, c.b, reversed)), describe(referenceLine(c.cutA, c.cutB)))
                 << c.what << (reversed ? ", reversed" : "");
-        }
     }
 }
 
@@ -199,14 +196,9 @@ TEST_F(LineFixture, LinesBesideTheScreenDrawNothing) {
         {{32767, -32767}, {-32767, -32767}, "far above"},
     };
     for (const Case& c : cases) {
-        for (const bool reversed : {false, true}) {
-            screen.pixels.fill(0);
-            if (reversed)
-                line(c.b, c.a);
-            else
-                line(c.a, c.b);
-            EXPECT_TRUE(blank(screen)) << c.what << (reversed ? ", reversed" : "");
-        }
+        for (const bool reversed : {false, true})
+            EXPECT_TRUE(drawn(c.a, c.b, reversed).empty())
+                << c.what << (reversed ? ", reversed" : "");
     }
 }
 
