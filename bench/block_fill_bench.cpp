@@ -8,6 +8,7 @@
 #include "driver/AnimationState.h"
 #include "figure/figure.h"
 #include "screen/Draw.h"
+#include "screen/Services.h"
 
 namespace wormfall {
 namespace {
@@ -23,7 +24,7 @@ void putFigureSprite(benchmark::State& state) {
     const std::span<const std::uint8_t> store(sprite);
     int y = 400;
     for (auto _ : state) {
-        putBlock(*screen, 300, y, store, blockCopy);
+        putBlock(*screen, 300, y, store, BlockMode::copy);
         if (--y < 9) y = 400; // the rise's path
     }
     benchmark::DoNotOptimize(screen->pixels.data());

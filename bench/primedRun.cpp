@@ -8,7 +8,7 @@ namespace wormfall {
 
 std::unique_ptr<PrimedRun> makePrimedRun(int crawlFrames) {
     auto run = std::make_unique<PrimedRun>();
-    run->sv.platform = &run->platform;
+    useMemoryPlatform(run->sv, run->platform);
     run->st.wormCount = maxWorms;
     seedRandom(run->sv, 43200.0); // noon
     fillWormTable(run->sv, run->st);

@@ -145,7 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MemoryPlatform platform(setup);
     auto sv = std::make_unique<Services>();
     auto st = std::make_unique<AnimationState>();
-    sv->platform = &platform;
+    useMemoryPlatform(*sv, platform);
     const RunResult result = runProgram(*sv, *st);
 
     switch (result.reason) {

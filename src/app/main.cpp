@@ -1,13 +1,13 @@
 // The program: the whole animation in a desktop window.
 #include "driver/AnimationState.h"
 #include "driver/program.h"
-#include "platform/sdl/SdlPlatform.h"
+#include "platform/sdl/desktop.h"
 #include "screen/Services.h"
 
 int main() {
-    wormfall::SdlPlatform platform;
+    const auto platform = wormfall::makeDesktopPlatform();
     wormfall::Services sv;
-    sv.platform = &platform;
+    sv.platform = platform.get();
     wormfall::AnimationState st;
     return wormfall::runProgram(sv, st).status;
 }

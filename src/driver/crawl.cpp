@@ -1,11 +1,20 @@
 #include <cmath>
 
+#include "pacing.h"
 #include "phases.h"
 #include "screen/singleMath.h"
 #include "worm/worm.h"
 
 namespace wormfall {
 namespace {
+
+constexpr float turnStep = 0.08f;
+constexpr float turnWrap = 6.28f; // above this the turn angle starts again from exactly 0
+constexpr float waveStep = 0.2f;
+constexpr float fullTurn = 6.28f; // the nudge's random angle
+constexpr float anchorLeast = 20.0f;
+constexpr float anchorMostX = 600.0f;
+constexpr float anchorMostY = 440.0f;
 
 float signOf(float v) {
     return v < 0.0f ? -1.0f : (v > 0.0f ? 1.0f : 0.0f);
@@ -16,62 +25,55 @@ float drawTurnSign(Services& sv) {
     return static_cast<int>(std::floor(5.0f * random(sv))) % 2 == 0 ? 1.0f : -1.0f;
 }
 
+float clamped(float v, float least, float most) {
+    if (v > most) v = most;
+    if (v < least) v = least;
+    return v;
+}
+
+// One of worms 1 to wormCount - 1 gets a new turn sign and moves a pixel, to be drawn at its
+// new place in the next frame.
+void nudge(Services& sv, AnimationState& st) {
+    WormTable& w = st.worms;
+    const int k =
+        static_cast<int>(std::floor(static_cast<float>(st.wormCount - 1) * random(sv))) + 1;
+    w.turnSign[k] = drawTurnSign(sv);
+    const float dx = signOf(cosSingle(fullTurn * random(sv)));
+    const float dy = signOf(cosSingle(fullTurn * random(sv)));
+    w.anchorX[k] = clamped(w.anchorX[k] + dx, anchorLeast, anchorMostX);
+    w.anchorY[k] = clamped(w.anchorY[k] + dy, anchorLeast, anchorMostY);
+}
+
 } // namespace
 
 void crawlFrame(Services& sv, AnimationState& st) {
     const int frame = ++st.crawlFrames;
     sv.moment = {Phase::crawl, frame};
-    WormTable& w = st.worms;
-    checkBreak(sv);
-    st.turnAngle = st.turnAngle + 0.08f;
-    checkBreak(sv);
-    if (st.turnAngle > 6.28f) st.turnAngle = 0; // to exactly 0, not turnAngle - 6.28
-    checkBreak(sv);
-    st.waveClock = st.waveClock + 0.2f;
-    checkBreak(sv);
+    st.turnAngle = st.turnAngle + turnStep;
+    if (st.turnAngle > turnWrap) st.turnAngle = 0;
+    st.waveClock = st.waveClock + waveStep;
+    const WormTable& w = st.worms;
     for (int i = 1; i <= st.wormCount; ++i)
-        drawWorm(sv, st, w.anchorX[i], w.anchorY[i], 5, 5, 7, w.heading[i], w.wavePhase[i],
-                 w.turnSign[i], w.colour[i]);
-
-    // The nudge: one of worms 1 to wormCount - 1, drawn at its new place in the next frame.
-    checkBreak(sv);
-    const int k =
-        static_cast<int>(std::floor(static_cast<float>(st.wormCount - 1) * random(sv))) + 1;
-    checkBreak(sv);
-    w.turnSign[k] = drawTurnSign(sv);
-    checkBreak(sv);
-    const float dx = signOf(cosSingle(6.28f * random(sv)));
-    checkBreak(sv);
-    const float dy = signOf(cosSingle(6.28f * random(sv)));
-    checkBreak(sv);
-    w.anchorX[k] = w.anchorX[k] + dx;
-    checkBreak(sv);
-    w.anchorY[k] = w.anchorY[k] + dy;
-    checkBreak(sv);
-    if (w.anchorX[k] > 600.0f) w.anchorX[k] = 600.0f;
-    if (w.anchorX[k] < 20.0f) w.anchorX[k] = 20.0f;
-    if (w.anchorY[k] > 440.0f) w.anchorY[k] = 440.0f;
-    if (w.anchorY[k] < 20.0f) w.anchorY[k] = 20.0f;
-
-    presentFrame(sv, {Phase::crawl, frame});
-    checkBreak(sv);
+        drawWorm(sv, st, w.anchorX[i], w.anchorY[i], crawlWorm.segmentCount, crawlWorm.spacing,
+                 crawlWorm.amplitude, w.heading[i], w.wavePhase[i], w.turnSign[i], w.colour[i]);
+    nudge(sv, st);
+    presentFrame(sv, {Phase::crawl, frame}, crawlFrameSeconds);
     st.polledKey = pollKey(sv);
 }
 
 void crawlPhase(Services& sv, AnimationState& st) {
     do {
         crawlFrame(sv, st);
-        checkBreak(sv);
+        checkBreak(sv); // a break that came with the poll
     } while (st.polledKey.empty());
 }
 
-void keyTest(Services& sv, AnimationState& st) {
-    checkBreak(sv);
+void showCreditIfAsked(Services& sv, AnimationState& st) {
     if (st.polledKey != "?") return; // an extended key has two characters and never matches
     setTextColour(sv.screen, 4);
     printLine(sv.screen, creditText);
-    presentFrame(sv, {Phase::credit, 0});
-    waitKey(sv); // its key is not used
+    presentFrame(sv, {Phase::credit, 0}, unpaced);
+    waitKey(sv); // its key is not used; a break typed meanwhile is noticed as the finale starts
 }
 
 } // namespace wormfall

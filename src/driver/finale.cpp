@@ -1,5 +1,6 @@
 #include <span>
 
+#include "pacing.h"
 #include "phases.h"
 #include "screen/Draw.h"
 #include "worm/worm.h"
@@ -19,14 +20,14 @@ constexpr float riseLastY = 10.0f; // the rise stops after the first placement b
 
 void drawFinaleWorm(Services& sv, AnimationState& st, int i) {
     const WormTable& w = st.worms;
-    drawWorm(sv, st, w.anchorX[i], w.anchorY[i], 5, 5, 7, w.heading[i], w.wavePhase[i],
-             w.turnSign[i], w.colour[i]);
+    drawWorm(sv, st, w.anchorX[i], w.anchorY[i], crawlWorm.segmentCount, crawlWorm.spacing,
+             crawlWorm.amplitude, w.heading[i], w.wavePhase[i], w.turnSign[i], w.colour[i]);
 }
 
 } // namespace
 
 void finaleStart(Services& sv, AnimationState& st) {
-    checkBreak(sv);
+    checkBreak(sv); // a break typed while the credit waited for its key
     st.fallSpeed = 1.0f;
     st.turnAngle = finaleTurnAngle;
 }
@@ -34,23 +35,17 @@ void finaleStart(Services& sv, AnimationState& st) {
 void hop(Services& sv, AnimationState& st) {
     sv.moment = {Phase::hop, 0};
     for (int i = 1; i <= st.wormCount; ++i) {
-        checkBreak(sv);
         st.worms.anchorY[i] = st.worms.anchorY[i] - hopHeight;
-        checkBreak(sv);
         drawFinaleWorm(sv, st, i);
     }
-    presentFrame(sv, {Phase::hop, 0});
+    presentFrame(sv, {Phase::hop, 0}, crawlFrameSeconds);
 }
 
 void fallStep(Services& sv, AnimationState& st, int i) {
     WormTable& w = st.worms;
-    checkBreak(sv);
     st.fallSpeed = st.fallSpeed * fallGrowth;
-    checkBreak(sv);
     drawFinaleWorm(sv, st, i); // the draw comes before the move
-    checkBreak(sv);
     w.anchorY[i] = w.anchorY[i] + st.fallSpeed;
-    checkBreak(sv);
     if (w.anchorY[i] > landingLine) {
         w.anchorY[i] = groundLine;
         // Start-up headings are multiples of 3 * 2^-23 in [1, 2), which 1.57 is not, so this is
@@ -68,30 +63,26 @@ void fall(Services& sv, AnimationState& st) {
         sv.moment = {Phase::fall, sweep};
         for (int i = 1; i <= st.wormCount; ++i)
             fallStep(sv, st, i);
-        presentFrame(sv, {Phase::fall, sweep});
-        checkBreak(sv);
+        presentFrame(sv, {Phase::fall, sweep}, fallSweepSeconds);
     } while (st.landedCount != st.wormCount); // tested only after a whole sweep
 }
 
 void rise(Services& sv, AnimationState& st) {
-    checkBreak(sv);
     st.riseY = riseStartY;
     st.riseX = random(sv) * 500.0f + 50.0f;
     const int x = roundToInt(st.riseX);
     do {
         const int step = st.placements + 1;
         sv.moment = {Phase::rise, step};
-        checkBreak(sv);
         st.riseY = st.riseY - 1.0f;
         // The pause between placements is the platform's pacing, taken when each placement is
         // presented, in place of a counted busy-wait.
-        checkBreak(sv);
         if (!pollKey(sv).empty()) endProgram(sv, EndReason::keyDuringRise);
-        checkBreak(sv);
+        checkBreak(sv); // a key polled with the break still wins
         putBlock(sv.screen, x, roundToInt(st.riseY), std::span<const std::uint8_t>(st.figureSprite),
-                 blockCopy);
+                 BlockMode::copy);
         st.placements = step;
-        presentFrame(sv, {Phase::rise, step});
+        presentFrame(sv, {Phase::rise, step}, riseStepSeconds);
     } while (!(st.riseY < riseLastY));
 }
 
@@ -99,12 +90,10 @@ void runFinale(Services& sv, AnimationState& st) {
     finaleStart(sv, st);
     hop(sv, st);
     fall(sv, st);
-    checkBreak(sv);
     playTone(sv, toneFrequency, toneTicks);
     rise(sv, st);
-    checkBreak(sv);
     clearScreen(sv.screen);
-    presentFrame(sv, {Phase::end, 0});
+    presentFrame(sv, {Phase::end, 0}, unpaced);
     endProgram(sv, EndReason::cleared);
 }
 

@@ -9,12 +9,12 @@ namespace wormfall {
 
 inline constexpr const char* creditText = "Sia programa parase Quorvintas";
 
-void startUp(Services& sv, AnimationState& st);       // screen, seed, figure, clear
-void fillWormTable(Services& sv, AnimationState& st); // 300 draws, six per worm
-void primingSweep(Services& sv, AnimationState& st);  // one black sweep that fills the ring
-void crawlFrame(Services& sv, AnimationState& st);    // one frame, nudge and poll included
-void crawlPhase(Services& sv, AnimationState& st);    // frames until a key
-void keyTest(Services& sv, AnimationState& st);       // the credit for "?"
+void startUp(Services& sv, AnimationState& st);           // screen, seed, figure, clear
+void fillWormTable(Services& sv, AnimationState& st);     // 300 draws, six per worm
+void primingSweep(Services& sv, AnimationState& st);      // one black sweep that fills the ring
+void crawlFrame(Services& sv, AnimationState& st);        // one frame, nudge and poll included
+void crawlPhase(Services& sv, AnimationState& st);        // frames until a key
+void showCreditIfAsked(Services& sv, AnimationState& st); // the credit line for "?"
 [[noreturn]] void runFinale(Services& sv, AnimationState& st);
 
 // The finale's stages, for tests; runFinale runs them in order and then ends the program.
@@ -24,7 +24,7 @@ void fallStep(Services& sv, AnimationState& st, int worm);
 void fall(Services& sv, AnimationState& st);
 void rise(Services& sv, AnimationState& st); // ends the program at a key
 
-// The whole sequence; returns only if the finale did not end the program.
+// The whole story; returns only if the finale did not end the program.
 void runDriver(Services& sv, AnimationState& st);
 
 } // namespace wormfall

@@ -12,7 +12,7 @@ constexpr const char* hitAnyKey = "Hit any key to return to system";
 // The window is the program's console: the closing words go there, then one key ends it.
 void waitOnConsole(Services& sv) {
     printLine(sv.screen, hitAnyKey);
-    showFrame(sv, {Phase::ending, 0});
+    showConsole(sv);
     waitKey(sv);
 }
 
@@ -41,32 +41,24 @@ void runDriver(Services& sv, AnimationState& st) {
     fillWormTable(sv, st);
     primingSweep(sv, st);
     crawlPhase(sv, st);
-    keyTest(sv, st);
+    showCreditIfAsked(sv, st);
     runFinale(sv, st);
 }
 
-RunResult runProgram(Services& sv, AnimationState& st) {
-    RunResult result{0, EndReason::crawlEnded, {}};
-    try {
-        try {
-            runDriver(sv, st);
-        } catch (const BreakRequested&) {
-            result = {0, EndReason::breakKey, {}};
-            showBreak(sv);
-        } catch (const ServiceFailure& failure) {
-            // Exiting 0 here would report a failure as success.
-            result = {1, EndReason::failure, failure.message + " in " + failure.where};
-            reportFailure(sv, failure);
-        }
-    } catch (const ProgramEnd& end) {
-        // A window closed while the closing words waited keeps the status already decided.
-        if (result.reason == EndReason::crawlEnded || end.reason != EndReason::closed)
-            result = {end.status, end.reason, end.detail};
-    }
+void closingWords(Services& sv, const RunEnd& end) {
+    if (end.reason == EndReason::breakKey) showBreak(sv);
+    if (end.reason == EndReason::failure) reportFailure(sv, end.failure);
+}
+
+void shutDown(Services& sv) {
     sv.platform->stopTone();
     sv.platform->closeDisplay();
     sv.displayOpen = false;
-    return result;
+}
+
+RunResult resultOf(const RunEnd& first, const RunEnd* later) {
+    const RunEnd& end = later && later->reason != EndReason::closed ? *later : first;
+    return {end.status, end.reason, end.detail};
 }
 
 } // namespace wormfall

@@ -1,7 +1,7 @@
 // The pixel services: lines, ellipses, flood fill and pixel blocks on the in-memory screen.
 // A point given as reals becomes a whole pixel by rounding to nearest, ties to even; a point
 // given as integers is used unchanged. Every point handed in becomes the graphics cursor, first
-// point before second. A colour above 15 counts as 15. A refused call throws ServiceFailure.
+// point before second. A colour above 15 counts as 15. A refused call fails the run (failService).
 #pragma once
 
 #include <cmath>
@@ -41,7 +41,8 @@ void floodFill(Screen& screen, float x, float y, int paint, int border);
 // block.cpp: the planar block format (width, height, then per row planes 0..3).
 std::size_t blockBytes(int width, int height);
 void captureBlock(Screen& screen, int x1, int y1, int x2, int y2, std::span<std::uint8_t> store);
-enum BlockMode { blockOr = 0, blockAnd = 1, blockInvertedCopy = 2, blockCopy = 3, blockXor = 4 };
-void putBlock(Screen& screen, int x, int y, std::span<const std::uint8_t> store, int mode);
+// How each block pixel meets the screen pixel under it; the codes are the modes' numbers.
+enum class BlockMode { orWith = 0, andWith = 1, invertedCopy = 2, copy = 3, xorWith = 4 };
+void putBlock(Screen& screen, int x, int y, std::span<const std::uint8_t> store, BlockMode mode);
 
 } // namespace wormfall

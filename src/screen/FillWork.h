@@ -22,8 +22,9 @@ struct FillSpan {
 inline constexpr std::size_t fillSpanLimit =
     static_cast<std::size_t>(screenHeight) * ((screenWidth + 1) / 2);
 
-// floodFill with the given working space; throws ServiceFailure{"Out of memory", ...} when a
-// run does not fit.
-void fillRegion(Screen& screen, float x, float y, int paint, int border, std::span<FillSpan> work);
+// floodFill with the given working space; fails the run with "Out of memory" when a run does
+// not fit.
+void floodFillUsing(Screen& screen, float x, float y, int paint, int border,
+                    std::span<FillSpan> work);
 
 } // namespace wormfall

@@ -26,11 +26,12 @@ bool pushKey(KeyBuffer& buffer, std::string_view text);
 std::string takeKey(KeyBuffer& buffer);
 void clearKeys(KeyBuffer& buffer);
 
-// Everything a platform hands in: typed keys and the two requests that stop the run.
+// Everything a platform hands in: typed keys and the requests that stop the run.
 struct Input {
     KeyBuffer keys;
     bool breakPending = false; // Ctrl+Break seen
     bool quitPending = false;  // window closed, SIGTERM, SIGINT
+    std::string scriptEnded;   // the memory backend's key script or frame limit ran out: which
 };
 
 } // namespace wormfall

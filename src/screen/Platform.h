@@ -1,13 +1,24 @@
 // The one door between the services and the outside world. A backend shows the screen, gathers
 // key input, tells the time of day and sounds a tone; nothing else of the program knows which
-// backend it runs on. Backends: platform/sdl (window, keys, audio) and platform/memory (tests
-// and the recorder: scripted keys, a fixed clock, snapshots, no pacing).
+// backend it runs on, and no backend knows which part of the animation is playing.
+//
+//   openDisplay()                  opens a 640 x 480 picture; "" or the outside reason it failed
+//   closeDisplay()                 puts the desktop back as it was; safe twice or unopened
+//   present(screen, seconds, in)   shows the screen, then waits `seconds` gathering input
+//   pumpInput(in)                  gathers what has arrived, without waiting
+//   waitForKey(screen, in)         shows the screen, waits until a key, a break or a quit
+//   timeOfDay()                    seconds since midnight, in hundredths
+//   startTone(hz, seconds)         a square wave in the background; returns at once
+//   waitForTone(), stopTone()      waits out or silences a tone still sounding
+//
+// Input arrives only during present, pumpInput and waitForKey. A backend never ends the run
+// itself: it sets Input's requests (a break, a quit, a script that ran out) and the services
+// act on them.
 #pragma once
 
 #include <string>
 
 #include "Input.h"
-#include "Moment.h"
 #include "Screen.h"
 
 namespace wormfall {
@@ -16,26 +27,21 @@ class Platform {
   public:
     virtual ~Platform() = default;
 
-    // Opens the display for a 640 x 480 picture. Returns an empty string on success, otherwise
-    // the outside reason it could not (which setGraphicsMode reports).
     virtual std::string openDisplay() = 0;
-    // Closes the display again; the desktop is as it was. Safe to call twice or unopened.
     virtual void closeDisplay() = 0;
 
-    // Shows the screen as it stands at this moment, then waits out the moment's frame period
-    // (Pacing.h), gathering input all the while. Never blocks for longer than one period.
-    virtual void present(const Screen& screen, Moment moment, Input& input) = 0;
-    // Gathers whatever input has arrived, without waiting. `moment` is the poll's own moment.
-    virtual void pumpInput(Input& input, Moment moment) = 0;
-    // Shows the screen, then blocks until a key is in the buffer (or a quit arrives).
-    virtual void waitForKey(const Screen& screen, Input& input, Moment moment) = 0;
+    // `seconds` is how long this frame lasts from the previous one's deadline (0: not paced,
+    // return as soon as it is shown). Never blocks for much longer than that.
+    virtual void present(const Screen& screen, double seconds, Input& input) = 0;
+    virtual void pumpInput(Input& input) = 0;
+    // Returns when a key is in the buffer, or at once when a break or a quit is requested, so
+    // that the caller sees the request; it may also return early with nothing (the caller asks
+    // again).
+    virtual void waitForKey(const Screen& screen, Input& input) = 0;
 
-    // Seconds since midnight, in hundredths.
     virtual double timeOfDay() = 0;
 
-    // Starts a square-wave tone in the background and returns at once.
     virtual void startTone(int frequency, double seconds) = 0;
-    // Blocks until a tone still sounding has ended (returns at once when none sounds).
     virtual void waitForTone() = 0;
     virtual void stopTone() = 0;
 };

@@ -10,8 +10,9 @@
 #include "Input.h"
 #include "Moment.h"
 #include "Platform.h"
-#include "ProgramEnd.h"
+#include "RunEnd.h"
 #include "Screen.h"
+#include "StoryWatcher.h"
 
 namespace wormfall {
 
@@ -22,11 +23,12 @@ struct Services {
     std::uint32_t randomState = randomStartState; // 24-bit
     Input input;
     Platform* platform = nullptr;
-    Moment moment;            // where the driver is, for pacing, scripts and messages
-    bool displayOpen = false; // set by setGraphicsMode
+    StoryWatcher* watcher = nullptr; // the memory backend, when a run is scripted or recorded
+    Moment moment;                   // where the driver is, for the watcher
+    bool displayOpen = false;        // set by setGraphicsMode
 };
 
-// Screen mode (mode.cpp). setGraphicsMode throws ServiceFailure when no display can be had.
+// Screen mode (mode.cpp). setGraphicsMode fails the run when no display can be had.
 void setGraphicsMode(Services& sv);
 void clearScreen(Screen& screen);
 
@@ -35,6 +37,7 @@ void setTextColour(Screen& screen, int colour);
 void printLine(Screen& screen, std::string_view text); // text in code page 437
 
 // Keyboard (keys.cpp). pollKey never waits; waitKey returns the first character of one key.
+// Neither notices a break: see checkBreak.
 std::string pollKey(Services& sv);
 char waitKey(Services& sv);
 
@@ -51,25 +54,27 @@ inline void seedRandom(Services& sv, double value) {
 // Clock (clock.cpp): seconds since midnight in hundredths, as a single.
 float timeOfDay(Services& sv);
 float timeOfDayFromParts(int hours, int minutes, int seconds, int hundredths);
-// The local wall clock, for the platforms' timeOfDay.
-double systemTimeOfDay();
 
-// Tone and program end (tone.cpp).
+// Tone (tone.cpp) and program end (endProgram.cpp).
 void playTone(Services& sv, int frequency, float duration);
 [[noreturn]] void endProgram(Services& sv, EndReason reason = EndReason::cleared);
 
-// Ctrl+Break is noticed here, before each numbered step of the driver, the worm step and the
-// figure drawing; it only tests a flag that the platform sets while input is gathered.
-inline void checkBreak(const Services& sv) {
-    if (sv.input.breakPending) [[unlikely]]
-        throw BreakRequested{};
-}
+// Frames (frames.cpp). presentFrame shows the screen at `moment` for `seconds` (0: unpaced) and
+// then notices a break; markMoment only tells the watcher, for a screen nobody is shown (the
+// figure before it is cleared), and notices a break too; showConsole shows the closing words,
+// without a break check.
+void presentFrame(Services& sv, Moment moment, double seconds);
+void markMoment(Services& sv, Moment moment);
+void showConsole(Services& sv);
 
-// Gathers input at a poll and ends the run at once when the window was closed.
-void pumpInput(Services& sv);
-// Presents the screen at this moment (and paces the frame), then notices a break.
-void presentFrame(Services& sv, Moment moment);
-// The same without the break check, for the closing words after a break or failure.
-void showFrame(Services& sv, Moment moment);
+// Ctrl+Break (checkBreak.cpp). Input, and so a break, arrives only while a frame is presented, the
+// keyboard polled or a key awaited, so checking right after each of those places notices a
+// break before the next step of the driver, the worm step and the figure, exactly as if every
+// step were preceded by a check. waitKey does not check (it also serves the closing words).
+void checkBreak(const Services& sv);
+
+// Ends the run when the platform asked for it (a closed window, a script that ran out)
+// (checkBreak.cpp).
+void endIfRequested(const Services& sv);
 
 } // namespace wormfall

@@ -3,7 +3,7 @@
 // reach past the store or off the screen.
 #include "Draw.h"
 
-#include "ProgramEnd.h"
+#include "RunEnd.h"
 
 #include <algorithm>
 
@@ -16,7 +16,7 @@ std::size_t planeBytes(int width) {
 }
 
 [[noreturn]] void refuse(const char* where) {
-    throw ServiceFailure{"Illegal function call", where, ""};
+    failService("Illegal function call", where);
 }
 
 std::size_t pixelIndex(int x, int y) {
@@ -36,19 +36,20 @@ std::uint8_t storedPixel(std::span<const std::uint8_t> store, int width, int col
     return colour;
 }
 
-std::uint8_t combined(std::uint8_t onScreen, std::uint8_t stored, int mode) {
+std::uint8_t combined(std::uint8_t onScreen, std::uint8_t stored, BlockMode mode) {
     switch (mode) {
-    case blockOr:
+    case BlockMode::orWith:
         return onScreen | stored;
-    case blockAnd:
+    case BlockMode::andWith:
         return onScreen & stored;
-    case blockInvertedCopy:
+    case BlockMode::invertedCopy:
         return stored ^ 15;
-    case blockXor:
+    case BlockMode::xorWith:
         return onScreen ^ stored;
-    default:
-        return stored; // blockCopy
+    case BlockMode::copy:
+        break;
     }
+    return stored;
 }
 
 } // namespace
@@ -84,8 +85,9 @@ void captureBlock(Screen& screen, int x1, int y1, int x2, int y2, std::span<std:
     screen.graphicsCursor = {x2, y2};
 }
 
-void putBlock(Screen& screen, int x, int y, std::span<const std::uint8_t> store, int mode) {
-    if (mode < blockOr || mode > blockXor) refuse("putBlock");
+void putBlock(Screen& screen, int x, int y, std::span<const std::uint8_t> store, BlockMode mode) {
+    // A mode is a code from 0 to 4 wherever it came from; any other is refused.
+    if (mode < BlockMode::orWith || mode > BlockMode::xorWith) refuse("putBlock");
     if (store.size() < 4) refuse("putBlock");
     const int width = store[0] | store[1] << 8;
     const int height = store[2] | store[3] << 8;

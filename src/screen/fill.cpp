@@ -4,7 +4,7 @@
 #include "FillWork.h"
 
 #include "Draw.h"
-#include "ProgramEnd.h"
+#include "RunEnd.h"
 
 #include <vector>
 
@@ -33,7 +33,7 @@ int pushRun(const Screen& screen, Reached& reached, std::span<FillSpan> work, st
     int right = x;
     while (right < screenWidth - 1 && open(screen, reached, right + 1, y, border))
         ++right;
-    if (top == work.size()) throw ServiceFailure{"Out of memory", "floodFill", ""};
+    if (top == work.size()) failService("Out of memory", "floodFill");
     for (int i = left; i <= right; ++i)
         reached[at(i, y)] = 1;
     work[top++] = FillSpan{static_cast<std::int16_t>(left), static_cast<std::int16_t>(right),
@@ -51,7 +51,8 @@ void pushRunsAlong(const Screen& screen, Reached& reached, std::span<FillSpan> w
 
 } // namespace
 
-void fillRegion(Screen& screen, float x, float y, int paint, int border, std::span<FillSpan> work) {
+void floodFillUsing(Screen& screen, float x, float y, int paint, int border,
+                    std::span<FillSpan> work) {
     const auto p = static_cast<std::uint8_t>(screenColour(paint, "floodFill"));
     const auto b = static_cast<std::uint8_t>(screenColour(border, "floodFill"));
     const int seedX = roundToInt(x);
@@ -73,7 +74,7 @@ void fillRegion(Screen& screen, float x, float y, int paint, int border, std::sp
 
 void floodFill(Screen& screen, float x, float y, int paint, int border) {
     std::vector<FillSpan> work(fillSpanLimit);
-    fillRegion(screen, x, y, paint, border, work);
+    floodFillUsing(screen, x, y, paint, border, work);
 }
 
 void floodFill(Screen& screen, float x, float y, int paint) {

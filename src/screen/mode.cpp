@@ -21,7 +21,7 @@ void setGraphicsMode(Services& sv) {
     if (sv.platform != nullptr) {
         std::string reason = sv.platform->openDisplay();
         if (!reason.empty())
-            throw ServiceFailure{"Illegal function call", "setGraphicsMode", std::move(reason)};
+            failService("Illegal function call", "setGraphicsMode", std::move(reason));
     }
     resetScreen(sv.screen);
     sv.screen.textColour = 15;

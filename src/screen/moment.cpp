@@ -1,5 +1,4 @@
 #include "Moment.h"
-#include "ProgramEnd.h"
 
 namespace wormfall {
 
@@ -25,26 +24,6 @@ std::string momentName(Moment moment) {
         return "end";
     case Phase::ending:
         return "ending";
-    }
-    return "?";
-}
-
-const char* endReasonName(EndReason reason) {
-    switch (reason) {
-    case EndReason::cleared:
-        return "cleared";
-    case EndReason::keyDuringRise:
-        return "key during the rise";
-    case EndReason::crawlEnded:
-        return "crawl ended";
-    case EndReason::breakKey:
-        return "break";
-    case EndReason::closed:
-        return "closed";
-    case EndReason::failure:
-        return "failure";
-    case EndReason::scriptEnded:
-        return "script ended";
     }
     return "?";
 }

@@ -47,7 +47,6 @@ const WaveShape* waveShape(float segmentCount, float spacing, float amplitude, f
 void drawWorm(Services& sv, AnimationState& st, float anchorX, float anchorY, float segmentCount,
               float spacing, float amplitude, float heading, float wavePhase, float turnSign,
               float colour) {
-    checkBreak(sv);
     Screen& screen = sv.screen;
     BodyRing& ring = st.ring;
     const float axialStart = -((segmentCount - 1.0f) * spacing) / 2.0f;
@@ -83,7 +82,6 @@ void drawWorm(Services& sv, AnimationState& st, float anchorX, float anchorY, fl
         }
 
         for (int k = 0; k < count; ++k, ++j) {
-            checkBreak(sv);
             if (++st.ringCursor > ringLength) st.ringCursor = 1;
             const auto s = static_cast<std::size_t>(st.ringCursor);
             const int ringX = ring.ringX[s];

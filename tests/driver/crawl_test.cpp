@@ -14,28 +14,33 @@ struct CrawlFixture : ::testing::Test {
     Services sv;
     AnimationState st;
     void SetUp() override {
-        sv.platform = &platform;
+        useMemoryPlatform(sv, platform);
         st.wormCount = 50;
     }
 };
 
 TEST_F(CrawlFixture, WormTableTakesSixDrawsPerWormInFieldOrder) {
+    // Worked out by hand from the random rule: from state 12345, worm 1 draws the states
+    // 15151640, 1337467, 14029138, 15020749, 2849372, 11378607 (each over 2^24), worm 50 the
+    // 295th to 300th; each product and sum is rounded to a single once.
     sv.randomState = 12345;
-    std::uint32_t copy = 12345;
     fillWormTable(sv, st);
+    struct Row {
+        int worm;
+        float heading, wavePhase, anchorX, anchorY, turnSign, colour;
+    } rows[] = {{1, 5.41864872f, 0.478315473f, 521.721069f, 396.028687f, 1.0f, 5.0f},
+                {50, 5.40864563f, 5.01931047f, 131.126709f, 173.198242f, 1.0f, 4.0f}};
     const WormTable& w = st.worms;
-    for (int i = 1; i <= 50; ++i) {
-        const double r[6] = {random(copy), random(copy), random(copy),
-                             random(copy), random(copy), random(copy)};
-        EXPECT_EQ(w.heading[i], static_cast<float>(6 * r[0]));
-        EXPECT_EQ(w.wavePhase[i], static_cast<float>(6 * r[1]));
-        EXPECT_EQ(w.anchorX[i], static_cast<float>(600 * r[2] + 20));
-        EXPECT_EQ(w.anchorY[i], static_cast<float>(420 * r[3] + 20));
-        EXPECT_EQ(w.turnSign[i], (static_cast<int>(5 * r[4]) % 2 == 0) ? 1.0f : -1.0f);
-        EXPECT_EQ(w.colour[i], static_cast<float>(static_cast<int>(4 * r[5]) + 3));
+    for (const Row& r : rows) {
+        EXPECT_EQ(w.heading[r.worm], r.heading) << r.worm;
+        EXPECT_EQ(w.wavePhase[r.worm], r.wavePhase) << r.worm;
+        EXPECT_EQ(w.anchorX[r.worm], r.anchorX) << r.worm;
+        EXPECT_EQ(w.anchorY[r.worm], r.anchorY) << r.worm;
+        EXPECT_EQ(w.turnSign[r.worm], r.turnSign) << r.worm;
+        EXPECT_EQ(w.colour[r.worm], r.colour) << r.worm;
     }
     EXPECT_EQ(w.heading[0] + w.anchorX[0] + w.colour[0], 0.0f); // entry 0 is never used
-    EXPECT_EQ(sv.randomState, copy);
+    EXPECT_EQ(sv.randomState, 5451093u);                        // 300 draws, no more
 }
 
 TEST_F(CrawlFixture, PrimingSweepFillsTheRingAndLeavesTheScreenBlack) {
@@ -82,12 +87,7 @@ TEST_F(CrawlFixture, CrawlFramesTurnWrapNudgeAndClamp) {
     EXPECT_EQ(st.ringCursor, 250);
 }
 
-TEST(CrawlWrap, TurnAngleFirstWrapsInTheFortyEighthFrame) {
-    MemoryPlatform platform{MemorySetup{}};
-    Services sv;
-    sv.platform = &platform;
-    AnimationState st;
-    st.wormCount = 50;
+TEST_F(CrawlFixture, TurnAngleFirstWrapsInTheFortyEighthFrame) {
     fillWormTable(sv, st);
     primingSweep(sv, st);
     for (int frame = 1; frame <= 48; ++frame) {

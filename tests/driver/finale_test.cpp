@@ -4,6 +4,7 @@
 #include "driver/phases.h"
 #include "figure/figure.h"
 #include "platform/memory/MemoryPlatform.h"
+#include "platform/native/runStep.h"
 #include "screen/Draw.h"
 
 namespace wormfall {
@@ -24,7 +25,7 @@ struct FinaleFixture : ::testing::Test {
     AnimationState st;
     void start() {
         platform = std::make_unique<MemoryPlatform>(setup);
-        sv.platform = platform.get();
+        useMemoryPlatform(sv, *platform);
         st.wormCount = 50;
         fillWormTable(sv, st);
         primingSweep(sv, st);
@@ -59,12 +60,10 @@ TEST_F(FinaleFixture, FallSpeedGrowsAtEveryStepAndTheFallEndsAfterWholeSweeps) {
     hop(sv, st);
     fall(sv, st);
     EXPECT_EQ(st.landedCount, 50);
-    EXPECT_GE(st.fallSweeps, 14);
-    EXPECT_LE(st.fallSweeps, 21);
-    float expected = 1.0f;
-    for (int k = 0; k < 50 * st.fallSweeps; ++k)
-        expected = expected * 1.005f;
-    EXPECT_EQ(st.fallSpeed, expected);
+    EXPECT_EQ(st.fallSweeps, 20);
+    // 1.005 multiplied in 1000 times (20 sweeps of 50 steps), each product rounded to a single,
+    // worked out apart from the program; in exact arithmetic it would be 146.5756.
+    EXPECT_EQ(st.fallSpeed, 146.574951f);
     for (int i = 1; i <= 50; ++i)
         EXPECT_EQ(st.worms.heading[i], 1.57f) << i;
     EXPECT_EQ(st.turnAngle, 1.57f);
@@ -111,13 +110,10 @@ TEST_F(FinaleFixture, KeyEndsTheRiseBeforeTheNextPlacement) {
         st = AnimationState{};
         start();
         if (c.keyAtPoll == 0) pushKey(sv.input.keys, std::string_view("\0H", 2));
-        try {
-            rise(sv, st);
-            ADD_FAILURE() << "the rise did not end at the key";
-        } catch (const ProgramEnd& end) {
-            EXPECT_EQ(end.reason, EndReason::keyDuringRise);
-            EXPECT_EQ(end.status, 0);
-        }
+        const auto end = runStep([&] { rise(sv, st); });
+        ASSERT_TRUE(end) << "the rise did not end at the key";
+        EXPECT_EQ(end->reason, EndReason::keyDuringRise);
+        EXPECT_EQ(end->status, 0);
         EXPECT_EQ(st.placements, c.placements) << c.keyAtPoll;
     }
 }

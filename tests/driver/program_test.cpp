@@ -5,6 +5,7 @@
 #include "driver/program.h"
 #include "platform/memory/MemoryPlatform.h"
 #include "support/screenText.h"
+#include "support/scriptedKeys.h"
 
 namespace wormfall {
 namespace {
@@ -15,17 +16,10 @@ struct RecordedRun {
     AnimationState st;
     RunResult result;
     explicit RecordedRun(MemorySetup setup) : platform(std::move(setup)) {
-        sv.platform = &platform;
+        useMemoryPlatform(sv, platform);
         result = runProgram(sv, st);
     }
 };
-
-ScriptedKey keyAt(Moment moment, std::string text) {
-    return {moment, false, std::move(text), false};
-}
-ScriptedKey breakAt(Moment moment) {
-    return {moment, false, {}, true};
-}
 
 TEST(WholeRun, AKeyEndsTheCrawlAndTheFinalePlaysToTheClear) {
     MemorySetup setup;
@@ -70,7 +64,7 @@ TEST(WholeRun, OnlyAPlainQuestionMarkShowsTheCredit) {
         MemorySetup setup;
         setup.timeOfDay = 100;
         setup.keys = {keyAt({Phase::crawl, 3}, c.key)};
-        if (c.credit) setup.keys.push_back({{Phase::credit, 0}, true, "k", false});
+        if (c.credit) setup.keys.push_back(waitKeyOf("k"));
         setup.snapshotsAt = {{Phase::credit, 0}, {Phase::hop, 0}};
         RecordedRun run(setup);
         EXPECT_EQ(run.result.reason, EndReason::cleared);
@@ -94,17 +88,25 @@ TEST(WholeRun, CreditWithoutAKeyForTheWaitGivesUp) {
 }
 
 TEST(WholeRun, BreakInEachPhaseShowsItsWordsAndEndsAfterAKey) {
+    // Where input arrives the break is noticed: at the figure's moment, a crawl frame, the hop,
+    // a fall sweep, a rise poll, and (through the credit's wait) as the finale starts.
     struct Case {
         Moment at;
+        bool credit;
         int crawlFrames, fallSweeps, placements;
     } cases[] = {
-        {{Phase::figure, 0}, 0, 0, 0}, {{Phase::crawl, 4}, 4, 0, 0}, {{Phase::hop, 0}, 9, 0, 0},
-        {{Phase::fall, 2}, 9, 2, 0},   {{Phase::rise, 7}, 9, -1, 6},
+        {{Phase::figure, 0}, false, 0, 0, 0}, {{Phase::primed, 0}, false, 0, 0, 0},
+        {{Phase::crawl, 4}, false, 4, 0, 0},  {{Phase::hop, 0}, false, 9, 0, 0},
+        {{Phase::fall, 2}, false, 9, 2, 0},   {{Phase::rise, 7}, false, 9, -1, 6},
+        {{Phase::credit, 0}, true, 9, 0, 0},
     };
     for (const Case& c : cases) {
         MemorySetup setup;
         setup.timeOfDay = 5000;
-        setup.keys = {keyAt({Phase::crawl, 9}, "x"), breakAt(c.at)};
+        setup.keys = {keyAt({Phase::crawl, 9}, c.credit ? "?" : "x")};
+        // On the credit path the break is typed while waitKey waits, then its key.
+        if (c.credit) setup.keys.push_back({{}, true, {}, true});
+        setup.keys.push_back(c.credit ? waitKeyOf("k") : breakAt(c.at));
         setup.snapshotsAt = {{Phase::ending, 0}};
         RecordedRun run(setup);
         EXPECT_EQ(run.result.status, 0);
@@ -116,8 +118,11 @@ TEST(WholeRun, BreakInEachPhaseShowsItsWordsAndEndsAfterAKey) {
         EXPECT_EQ(run.st.placements, c.placements) << momentName(c.at);
         const Snapshot* ending = run.platform.snapshotAt({Phase::ending, 0});
         ASSERT_NE(ending, nullptr);
-        EXPECT_TRUE(rowShows(ending->pixels.data(), 1, "*Break*", 15)) << momentName(c.at);
-        EXPECT_TRUE(rowShows(ending->pixels.data(), 2, "Hit any key to return to system", 15));
+        // After the credit the words follow on the next row, in the credit's red.
+        const int row = c.credit ? 2 : 1, colour = c.credit ? 4 : 15;
+        EXPECT_TRUE(rowShows(ending->pixels.data(), row, "*Break*", colour)) << momentName(c.at);
+        EXPECT_TRUE(
+            rowShows(ending->pixels.data(), row + 1, "Hit any key to return to system", colour));
         EXPECT_TRUE(run.platform.tones().empty() || c.at.phase == Phase::rise);
     }
 }
@@ -133,6 +138,28 @@ TEST(WholeRun, NoDisplayIsAFailureWithStatusOne) {
     EXPECT_NE(err.find("Illegal function call\nin setGraphicsMode: no video device"),
               std::string::npos)
         << err;
+}
+
+TEST(WholeRun, TheClosingWordsAreAStepOfTheirOwn) {
+    // As a host without exceptions calls it: after the driver has been left, on its own.
+    MemoryPlatform platform{MemorySetup{}};
+    auto sv = std::make_unique<Services>();
+    useMemoryPlatform(*sv, platform);
+    setGraphicsMode(*sv);
+    RunEnd failed{1, EndReason::failure, {}, {"Out of memory", "floodFill", ""}};
+    testing::internal::CaptureStderr();
+    closingWords(*sv, failed);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "\nOut of memory\nin floodFill\n");
+    EXPECT_TRUE(rowShows(sv->screen.pixels.data(), 1, "Out of memory", 15));
+    EXPECT_TRUE(rowShows(sv->screen.pixels.data(), 2, "in floodFill", 15));
+    EXPECT_TRUE(rowShows(sv->screen.pixels.data(), 3, "Hit any key to return to system", 15));
+    EXPECT_EQ(sv->moment, (Moment{Phase::ending, 0}));
+    // Nothing to say after a plain end.
+    auto quiet = std::make_unique<Services>();
+    useMemoryPlatform(*quiet, platform);
+    closingWords(*quiet, RunEnd{0, EndReason::cleared, {}, {}});
+    for (std::uint8_t p : quiet->screen.pixels)
+        ASSERT_EQ(p, 0);
 }
 
 } // namespace

@@ -137,20 +137,5 @@ TEST(Figure, TheColourIsRoundedTiesToEven) {
     expectSameImage(screenImage(*screen, 190, 190), want, "colour 12.5");
 }
 
-TEST(Figure, CtrlBreakStopsTheFigureBeforeItsFirstStep) {
-    auto sv = std::make_unique<Services>();
-    sv->input.breakPending = true;
-    FigureSprite sprite{};
-    EXPECT_THROW(makeFigureSprite(*sv, sprite), BreakRequested);
-    EXPECT_THROW(drawFigure(*sv, 110.0f, 110.0f, 15.0f), BreakRequested);
-    EXPECT_EQ(sprite, FigureSprite{});
-    for (std::uint8_t pixel : sv->screen.pixels)
-        ASSERT_EQ(pixel, 0);
-
-    sv->input.breakPending = false;
-    makeFigureSprite(*sv, sprite);
-    expectSameImage(decodeSprite(sprite), expectedFigure(), "with services");
-}
-
 } // namespace
 } // namespace wormfall

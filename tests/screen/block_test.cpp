@@ -1,7 +1,7 @@
 // Pixel blocks: the planar format byte for byte, a capture and placement round trip, the five
 // placement modes over hand-checked pixels, and the calls that are refused.
 #include "screen/Draw.h"
-#include "screen/ProgramEnd.h"
+#include "support/refusal.h"
 
 #include <gtest/gtest.h>
 
@@ -64,8 +64,8 @@ TEST(Block, CaptureAndCopyPlaceTheSamePixelsElsewhere) {
     captureBlock(*screen, 320, 236, 300, 200, store);
 
     auto target = std::make_unique<Screen>();
-    target->pixels.fill(6);                        // a copy replaces background pixels too
-    putBlock(*target, 619, 443, store, blockCopy); // ends on the last column and row
+    target->pixels.fill(6);                              // a copy replaces background pixels too
+    putBlock(*target, 619, 443, store, BlockMode::copy); // ends on the last column and row
     for (int y = 0; y < screenHeight; ++y)
         for (int x = 0; x < screenWidth; ++x) {
             const bool inBlock = x >= 619 && y >= 443;
@@ -80,12 +80,13 @@ TEST(Block, PutCombinesStoredAndScreenPixelsByMode) {
     const std::vector<std::uint8_t> store = {4, 0, 1, 0, 0x30, 0xB0, 0x20, 0xA0};
     const int screenBefore[4] = {12, 7, 5, 3};
     struct Case {
-        int mode;
+        BlockMode mode;
         int after[4];
     };
     const Case cases[] = {
-        {blockOr, {14, 7, 15, 3}},   {blockAnd, {8, 0, 5, 3}},  {blockInvertedCopy, {5, 15, 0, 12}},
-        {blockCopy, {10, 0, 15, 3}}, {blockXor, {6, 7, 10, 0}},
+        {BlockMode::orWith, {14, 7, 15, 3}},       {BlockMode::andWith, {8, 0, 5, 3}},
+        {BlockMode::invertedCopy, {5, 15, 0, 12}}, {BlockMode::copy, {10, 0, 15, 3}},
+        {BlockMode::xorWith, {6, 7, 10, 0}},
     };
     for (const Case& c : cases) {
         auto screen = std::make_unique<Screen>();
@@ -95,9 +96,9 @@ TEST(Block, PutCombinesStoredAndScreenPixelsByMode) {
         putBlock(*screen, 10, 20, store, c.mode);
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(pixelAt(*screen, 10 + i, 20), c.after[i])
-                << "mode " << c.mode << " pixel " << i;
-        EXPECT_EQ(pixelAt(*screen, 14, 20), 9) << "mode " << c.mode;
-        EXPECT_EQ(pixelAt(*screen, 9, 20), 0) << "mode " << c.mode;
+                << "mode " << static_cast<int>(c.mode) << " pixel " << i;
+        EXPECT_EQ(pixelAt(*screen, 14, 20), 9) << "mode " << static_cast<int>(c.mode);
+        EXPECT_EQ(pixelAt(*screen, 9, 20), 0) << "mode " << static_cast<int>(c.mode);
     }
 }
 
@@ -123,29 +124,28 @@ TEST(Block, RefusedCallsFailWithIllegalFunctionCallAndLeaveTheScreen) {
         {"corner above the screen", "captureBlock",
          [&](Screen& s) { captureBlock(s, 0, -1, 20, 35, block); }},
         {"store shorter than its header", "putBlock",
-         [&](Screen& s) { putBlock(s, 0, 0, headerOnly, blockCopy); }},
+         [&](Screen& s) { putBlock(s, 0, 0, headerOnly, BlockMode::copy); }},
         {"store shorter than its block", "putBlock",
-         [&](Screen& s) { putBlock(s, 0, 0, shortBlock, blockCopy); }},
+         [&](Screen& s) { putBlock(s, 0, 0, shortBlock, BlockMode::copy); }},
         {"one column past the right edge", "putBlock",
-         [&](Screen& s) { putBlock(s, 620, 0, block, blockCopy); }},
+         [&](Screen& s) { putBlock(s, 620, 0, block, BlockMode::copy); }},
         {"one row past the bottom", "putBlock",
-         [&](Screen& s) { putBlock(s, 0, 444, block, blockCopy); }},
+         [&](Screen& s) { putBlock(s, 0, 444, block, BlockMode::copy); }},
         {"left of the screen", "putBlock",
-         [&](Screen& s) { putBlock(s, -1, 0, block, blockCopy); }},
-        {"mode 5", "putBlock", [&](Screen& s) { putBlock(s, 0, 0, block, 5); }},
-        {"mode -1", "putBlock", [&](Screen& s) { putBlock(s, 0, 0, block, -1); }},
+         [&](Screen& s) { putBlock(s, -1, 0, block, BlockMode::copy); }},
+        {"mode 5", "putBlock",
+         [&](Screen& s) { putBlock(s, 0, 0, block, static_cast<BlockMode>(5)); }},
+        {"mode -1", "putBlock",
+         [&](Screen& s) { putBlock(s, 0, 0, block, static_cast<BlockMode>(-1)); }},
     };
     for (const Case& c : cases) {
         auto target = std::make_unique<Screen>();
         target->pixels.fill(2);
         const auto before = target->pixels;
-        try {
-            c.call(*target);
-            ADD_FAILURE() << c.what << ": not refused";
-        } catch (const ServiceFailure& failure) {
-            EXPECT_EQ(failure.message, "Illegal function call") << c.what;
-            EXPECT_EQ(failure.where, c.where) << c.what;
-        }
+        const auto failure = refusalOf([&] { c.call(*target); });
+        ASSERT_TRUE(failure) << c.what << ": not refused";
+        EXPECT_EQ(failure->message, "Illegal function call") << c.what;
+        EXPECT_EQ(failure->where, c.where) << c.what;
         EXPECT_TRUE(target->pixels == before) << c.what;
     }
 }

@@ -3,7 +3,7 @@
 // rules, a fill of the whole screen and a fill that runs out of working space.
 #include "screen/Draw.h"
 #include "screen/FillWork.h"
-#include "screen/ProgramEnd.h"
+#include "support/refusal.h"
 
 #include <gtest/gtest.h>
 
@@ -213,18 +213,15 @@ TEST(Fill, RunsOutOfMemoryWhenItsWorkingSpaceIsTooSmall) {
         for (int x = 1; x < screenWidth; x += 2)
             setPixel(*comb, x, y, 12);
     std::vector<FillSpan> work(8);
-    try {
-        fillRegion(*comb, 0.0f, 0.0f, 12, 12, work);
-        FAIL() << "the fill fitted into 8 runs";
-    } catch (const ServiceFailure& failure) {
-        EXPECT_EQ(failure.message, "Out of memory");
-        EXPECT_EQ(failure.where, "floodFill");
-    }
+    const auto failure = refusalOf([&] { floodFillUsing(*comb, 0.0f, 0.0f, 12, 12, work); });
+    ASSERT_TRUE(failure) << "the fill fitted into 8 runs";
+    EXPECT_EQ(failure->message, "Out of memory");
+    EXPECT_EQ(failure->where, "floodFill");
 
     // The same space is plenty for a plain rectangle: one run per row at most on the stack.
     auto box = std::make_unique<Screen>();
     frame(*box, 10, 10, 300, 200, 12);
-    fillRegion(*box, 100.0f, 100.0f, 12, 12, work);
+    floodFillUsing(*box, 100.0f, 100.0f, 12, 12, work);
     EXPECT_EQ(countOf(*box, 12), 291u * 191u);
 }
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "screen/Draw.h"
-#include "screen/ProgramEnd.h"
+#include "support/refusal.h"
 
 namespace wormfall {
 namespace {
@@ -315,16 +315,15 @@ TEST_F(LineFixture, ColoursAboveFifteenAreWhiteAndNegativeOnesRefused) {
 
     screen.pixels.fill(0);
     for (const bool continuing : {false, true}) {
-        try {
+        const auto failure = refusalOf([&] {
             if (continuing)
                 drawLineTo(screen, 50, 50, -1);
             else
                 line({10, 10}, {20, 20}, -1);
-            ADD_FAILURE() << "a negative colour was taken";
-        } catch (const ServiceFailure& failure) {
-            EXPECT_EQ(failure.message, "Illegal function call");
-            EXPECT_EQ(failure.where, continuing ? "drawLineTo" : "drawLine");
-        }
+        });
+        ASSERT_TRUE(failure) << "a negative colour was taken";
+        EXPECT_EQ(failure->message, "Illegal function call");
+        EXPECT_EQ(failure->where, continuing ? "drawLineTo" : "drawLine");
     }
     EXPECT_TRUE(blank(screen));
 }

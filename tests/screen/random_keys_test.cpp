@@ -10,6 +10,7 @@
 
 #include "platform/memory/MemoryPlatform.h"
 #include "screen/Services.h"
+#include "support/scriptedKeys.h"
 
 namespace wormfall {
 namespace {
@@ -65,10 +66,6 @@ TEST(Random, SeedSetsTheMiddleBitsFromTheTopWordsOfTheDouble) {
         EXPECT_EQ(state, c.after) << std::hex << c.bits;
     }
     EXPECT_EQ(std::bit_cast<std::uint64_t>(1.0), 0x3FF0000000000000u);
-}
-
-std::string extended(char scanCode) {
-    return std::string(1, '\0') + scanCode;
 }
 
 TEST(KeyBuffer, HoldsFifteenKeysAndDropsTheSixteenth) {

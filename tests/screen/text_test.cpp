@@ -8,6 +8,7 @@
 #include "platform/memory/MemoryPlatform.h"
 #include "screen/Services.h"
 #include "screen/font.h"
+#include "support/refusal.h"
 
 namespace wormfall {
 namespace {
@@ -189,13 +190,10 @@ TEST(Text, TextColourAboveFifteenIsWhiteAndNegativeIsRefused) {
     EXPECT_EQ(screen.textColour, 15);
     setTextColour(screen, 0);
     EXPECT_EQ(screen.textColour, 0);
-    try {
-        setTextColour(screen, -1);
-        ADD_FAILURE() << "a negative colour was taken";
-    } catch (const ServiceFailure& failure) {
-        EXPECT_EQ(failure.message, "Illegal function call");
-        EXPECT_EQ(failure.where, "setTextColour");
-    }
+    const auto failure = refusalOf([&] { setTextColour(screen, -1); });
+    ASSERT_TRUE(failure) << "a negative colour was taken";
+    EXPECT_EQ(failure->message, "Illegal function call");
+    EXPECT_EQ(failure->where, "setTextColour");
     EXPECT_EQ(screen.textColour, 0);
 }
 
@@ -228,14 +226,11 @@ TEST(ScreenMode, NoDisplayIsAnIllegalFunctionCallWithTheReason) {
     MemoryPlatform platform{setup};
     Services sv;
     sv.platform = &platform;
-    try {
-        setGraphicsMode(sv);
-        ADD_FAILURE() << "setGraphicsMode went through without a display";
-    } catch (const ServiceFailure& failure) {
-        EXPECT_EQ(failure.message, "Illegal function call");
-        EXPECT_EQ(failure.where, "setGraphicsMode");
-        EXPECT_EQ(failure.reason, "no video device");
-    }
+    const auto failure = refusalOf([&] { setGraphicsMode(sv); });
+    ASSERT_TRUE(failure) << "setGraphicsMode went through without a display";
+    EXPECT_EQ(failure->message, "Illegal function call");
+    EXPECT_EQ(failure->where, "setGraphicsMode");
+    EXPECT_EQ(failure->reason, "no video device");
     EXPECT_FALSE(sv.displayOpen);
 }
 

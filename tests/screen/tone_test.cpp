@@ -6,6 +6,7 @@
 
 #include "screen/Services.h"
 #include "screen/squareWave.h"
+#include "support/refusal.h"
 
 namespace wormfall {
 namespace {
@@ -15,9 +16,9 @@ struct SpeakerLog final : Platform {
     std::vector<std::string> calls;
     std::string openDisplay() override { return {}; }
     void closeDisplay() override {}
-    void present(const Screen&, Moment, Input&) override {}
-    void pumpInput(Input&, Moment) override {}
-    void waitForKey(const Screen&, Input&, Moment) override {}
+    void present(const Screen&, double, Input&) override {}
+    void pumpInput(Input&) override {}
+    void waitForKey(const Screen&, Input&) override {}
     double timeOfDay() override { return 0; }
     void startTone(int frequency, double seconds) override {
         calls.push_back("start " + std::to_string(frequency) + " " + std::to_string(seconds));
@@ -35,13 +36,10 @@ TEST(PlayTone, RefusesLowFrequenciesAndNegativeDurations) {
         float duration;
     } refused[] = {{1, 1}, {36, 1}, {0, 1}, {-100, 1}, {100, -0.5f}};
     for (const Case& c : refused) {
-        try {
-            playTone(sv, c.frequency, c.duration);
-            ADD_FAILURE() << c.frequency << " Hz for " << c.duration << " was played";
-        } catch (const ServiceFailure& failure) {
-            EXPECT_EQ(failure.message, "Illegal function call");
-            EXPECT_EQ(failure.where, "playTone");
-        }
+        const auto failure = refusalOf([&] { playTone(sv, c.frequency, c.duration); });
+        ASSERT_TRUE(failure) << c.frequency << " Hz for " << c.duration << " was played";
+        EXPECT_EQ(failure->message, "Illegal function call");
+        EXPECT_EQ(failure->where, "playTone");
     }
     EXPECT_TRUE(speaker.calls.empty());
 }

@@ -14,11 +14,12 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "driver/pacing.h"
 #include "driver/program.h"
 #include "platform/memory/MemoryPlatform.h"
 #include "platform/present/palette.h"
-#include "screen/Pacing.h"
 #include "support/scratch.h"
+#include "support/scriptedKeys.h"
 
 namespace wormfall {
 namespace {
@@ -114,12 +115,12 @@ std::vector<int> delaysFor(const std::vector<double>& periods) {
 }
 
 TEST(GifTiming, framesFasterThanTwoHundredthsMergeAndTheTotalStaysTrue) {
-    const double crawl = framePeriod(Phase::crawl);
+    const double crawl = crawlFrameSeconds;
     // 1/60 s is 1.67 hundredths: every six frames make four GIF frames lasting 10 hundredths.
     EXPECT_EQ(delaysFor(std::vector<double>(12, crawl)),
               (std::vector<int>{0, 3, 2, 0, 3, 2, 0, 3, 2, 0, 3, 2}));
     // A rise step is 3/391 s, 0.77 hundredths: three or four steps to a GIF frame.
-    const std::vector<int> rise = delaysFor(std::vector<double>(10, framePeriod(Phase::rise)));
+    const std::vector<int> rise = delaysFor(std::vector<double>(10, riseStepSeconds));
     EXPECT_EQ(rise, (std::vector<int>{0, 0, 2, 0, 0, 3, 0, 0, 0, 3}));
     // Moments with no time of their own (figure, primed, credit) are merged into what follows;
     // a slow frame gets its whole time at once.
@@ -128,17 +129,17 @@ TEST(GifTiming, framesFasterThanTwoHundredthsMergeAndTheTotalStaysTrue) {
 
 TEST(GifTiming, everyDelayIsAtLeastTwoAndWithinHalfAHundredthOfTheProgramsTime) {
     // A crawl, the hop, a fall and the whole rise, as a run presents them.
-    std::vector<Phase> phases(300, Phase::crawl);
-    phases.push_back(Phase::credit);
-    phases.push_back(Phase::hop);
-    phases.insert(phases.end(), 25, Phase::fall);
-    phases.insert(phases.end(), risePlacements, Phase::rise);
+    std::vector<double> periods(300, crawlFrameSeconds);
+    periods.push_back(unpaced);           // the credit
+    periods.push_back(crawlFrameSeconds); // the hop
+    periods.insert(periods.end(), 25, fallSweepSeconds);
+    periods.insert(periods.end(), risePlacements, riseStepSeconds);
     GifClock clock;
     double exact = 0;
     int written = 0;
-    for (Phase phase : phases) {
-        exact += framePeriod(phase) * 100.0;
-        const int delay = gifDelayAfter(clock, framePeriod(phase));
+    for (double period : periods) {
+        exact += period * 100.0;
+        const int delay = gifDelayAfter(clock, period);
         if (delay == 0) continue;
         EXPECT_GE(delay, gifShortestDelay);
         written += delay;
@@ -181,10 +182,6 @@ MemorySetup scripted(std::vector<ScriptedKey> keys) {
     return setup;
 }
 
-ScriptedKey keyAt(Moment moment, std::string text) {
-    return {moment, false, std::move(text), false};
-}
-
 TEST(GifFile, decodesToTheScreenOfEveryFrameItWroteAtTheProgramsPace) {
     const std::string path = scratchFile("whole.gif");
     auto gif = std::make_unique<GifRecording>();
@@ -193,15 +190,15 @@ TEST(GifFile, decodesToTheScreenOfEveryFrameItWroteAtTheProgramsPace) {
     Pixels last;
     double programHundredths = 0;
     MemorySetup setup = scripted({keyAt({Phase::crawl, 40}, "x")});
-    setup.observer = [&](Moment moment, const Screen& screen) {
-        programHundredths += framePeriod(moment.phase) * 100.0;
+    setup.observer = [&](Moment, double seconds, const Screen& screen) {
+        programHundredths += seconds * 100.0;
         last.assign(screen.pixels.begin(), screen.pixels.end());
-        if (addGifFrame(*gif, screen, framePeriod(moment.phase))) expected.push_back(last);
+        if (addGifFrame(*gif, screen, seconds)) expected.push_back(last);
     };
     MemoryPlatform platform(setup);
     auto sv = std::make_unique<Services>();
     auto st = std::make_unique<AnimationState>();
-    sv->platform = &platform;
+    useMemoryPlatform(*sv, platform);
     const RunResult result = runProgram(*sv, *st);
     ASSERT_EQ(result.reason, EndReason::cleared);
     ASSERT_EQ(closeGif(*gif), "");
@@ -276,7 +273,7 @@ TEST(GifRecorder, theLastFrameIsTheSnapshotAtGifUntilOrAtTheEnd) {
         MemoryPlatform platform(setup);
         auto sv = std::make_unique<Services>();
         auto st = std::make_unique<AnimationState>();
-        sv->platform = &platform;
+        useMemoryPlatform(*sv, platform);
         runProgram(*sv, *st);
         const Snapshot* shot = platform.snapshotAt(c.lastShown);
         ASSERT_NE(shot, nullptr);

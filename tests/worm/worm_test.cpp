@@ -115,12 +115,5 @@ TEST_F(WormFixture, ManySweepsLeaveNoStrayPixel) {
     EXPECT_GT(lit, 500);
 }
 
-TEST_F(WormFixture, BreakIsNoticedBeforeAnythingIsDrawn) {
-    sv.input.breakPending = true;
-    EXPECT_THROW(step(100, 100, 7, 0, 0, 1, 3), BreakRequested);
-    EXPECT_EQ(st.ringCursor, 0);
-    EXPECT_EQ(pixelAt(sv.screen, 90, 107), 0);
-}
-
 } // namespace
 } // namespace wormfall

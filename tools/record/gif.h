@@ -57,8 +57,8 @@ struct GifRecording {
 // Starts the file: the screen's size and palette, and endless looping. Returns an empty string,
 // or the reason it could not be started.
 std::string openGif(GifRecording& gif, const std::string& path);
-// One presented frame that lasts `seconds` (framePeriod of its moment). Returns true when it was
-// written as a GIF frame now, false when it was merged or the file has failed.
+// One presented frame that lasts `seconds` (the period the driver gave it). Returns true when it
+// was written as a GIF frame now, false when it was merged or the file has failed.
 bool addGifFrame(GifRecording& gif, const Screen& screen, double seconds);
 // Writes a frame still merged, then the trailer. Returns the first failure's reason, or empty.
 std::string closeGif(GifRecording& gif);

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "driver/pacing.h"
 #include "keyNames.h"
-#include "screen/Pacing.h"
 
 namespace wormfall {
 namespace {

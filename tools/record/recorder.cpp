@@ -6,9 +6,9 @@
 #include "driver/program.h"
 #include "files.h"
 #include "gif.h"
+#include "platform/native/wallClock.h"
 #include "png.h"
 #include "progress.h"
-#include "screen/Pacing.h"
 #include "trace.h"
 #include "wav.h"
 
@@ -30,12 +30,12 @@ MemorySetup setupFor(const RecordOptions& options, double timeOfDay, Recording& 
     setup.keys = options.keys;
     setup.snapshotsAt = options.snaps;
     setup.maxFrames = options.maxFrames;
-    setup.observer = [&rec, &options](Moment moment, const Screen& screen) {
+    setup.observer = [&rec, &options](Moment moment, double seconds, const Screen& screen) {
         // The priming sweep leaves the table as filling made it, so this is the filled table.
         if (moment.phase == Phase::primed)
             rec.primed = {true, rec.st.wormCount, rec.st.worms, rec.st.turnAngle, rec.st.waveClock};
         if (rec.gif.file && !rec.gifEnded) {
-            addGifFrame(rec.gif, screen, framePeriod(moment.phase));
+            addGifFrame(rec.gif, screen, seconds);
             rec.gifEnded = options.gifUntil == moment;
         }
         noteFrame(rec.progress, moment, rec.gif.framesWritten);
@@ -100,7 +100,7 @@ int runRecorder(const RecordOptions& options, std::ostream& errors) {
     if (!options.gifFile.empty()) openGif(rec->gif, options.gifFile);
     rec->progress = startProgress(options.progress, errors);
     MemoryPlatform platform(setupFor(options, timeOfDay, *rec));
-    rec->sv.platform = &platform;
+    useMemoryPlatform(rec->sv, platform);
     const RunResult result = runProgram(rec->sv, rec->st);
     endProgress(rec->progress);
     if (result.reason == EndReason::scriptEnded)

@@ -105,7 +105,7 @@ int soak(long frames, double timeOfDay) {
     auto st = std::make_unique<AnimationState>();
     auto coverage = std::make_unique<Coverage>();
     auto scratch = std::make_unique<Screen>();
-    sv->platform = &platform;
+    useMemoryPlatform(*sv, platform);
 
     startUp(*sv, *st);
     fillWormTable(*sv, *st);

@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "screen/ProgramEnd.h"
-
 namespace wormfall {
 namespace {
 
@@ -43,31 +41,33 @@ void MemoryPlatform::typeKeysFor(Input& input, Moment moment) {
     }
 }
 
-void MemoryPlatform::endCrawl() const {
-    throw ProgramEnd{scriptEndedStatus, EndReason::scriptEnded,
-                     "no key in " + std::to_string(setup_.maxFrames) + " crawl frames"};
+void MemoryPlatform::endCrawl(Input& input) const {
+    input.scriptEnded = "no key in " + std::to_string(setup_.maxFrames) + " crawl frames";
 }
 
-void MemoryPlatform::present(const Screen& screen, Moment moment, Input& input) {
-    if (moment.phase == Phase::crawl && moment.number > setup_.maxFrames) endCrawl();
+void MemoryPlatform::shown(Moment moment, double seconds, const Screen& screen, Input& input) {
+    if (moment.phase == Phase::crawl && moment.number > setup_.maxFrames) {
+        endCrawl(input);
+        return;
+    }
     for (const Moment& wanted : setup_.snapshotsAt) {
         if (!(wanted == moment)) continue;
         snapshots_.push_back({moment, {screen.pixels.begin(), screen.pixels.end()}});
         break;
     }
-    if (setup_.observer) setup_.observer(moment, screen);
+    if (setup_.observer) setup_.observer(moment, seconds, screen);
     if (!isPolled(moment.phase)) typeKeysFor(input, moment);
 }
 
-void MemoryPlatform::pumpInput(Input& input, Moment moment) {
+void MemoryPlatform::polling(Moment moment, Input& input) {
     if (isPolled(moment.phase)) typeKeysFor(input, moment);
     // The last frame's poll finding nothing ends the run, so exactly maxFrames frames are run.
     if (moment.phase == Phase::crawl && moment.number >= setup_.maxFrames &&
         input.keys.count == 0 && !input.breakPending)
-        endCrawl();
+        endCrawl(input);
 }
 
-void MemoryPlatform::waitForKey(const Screen&, Input& input, Moment moment) {
+void MemoryPlatform::waiting(Moment moment, Input& input) {
     if (moment.phase != Phase::credit) {
         // Headless, a closing message has nobody to wait for.
         pushKey(input.keys, " ");
@@ -79,8 +79,7 @@ void MemoryPlatform::waitForKey(const Screen&, Input& input, Moment moment) {
         typeKey(input, setup_.keys[k]);
         return; // one per call: a break leaves the buffer empty, so waitKey asks again
     }
-    throw ProgramEnd{scriptEndedStatus, EndReason::scriptEnded,
-                     "no key for waitKey on the credit path"};
+    input.scriptEnded = "no key for waitKey on the credit path";
 }
 
 double MemoryPlatform::timeOfDay() {

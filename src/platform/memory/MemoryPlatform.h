@@ -1,8 +1,9 @@
 // The headless backend, for tests and the recorder: no window and no pacing. The time of day is
 // given, keys come from a script that names the moment each is typed at, the screen is copied at
-// requested moments, and tones are only noted down. A run that waits for a key the script does
-// not hold, or crawls to a frame limit without a key, ends with EndReason::scriptEnded instead of
-// hanging.
+// requested moments, and tones are only noted down. It is both the run's platform and its story
+// watcher (useMemoryPlatform sets both): the moments are what its script and snapshots are
+// written in. A run that waits for a key the script does not hold, or crawls to a frame limit
+// without a key, ends with EndReason::scriptEnded instead of hanging.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "screen/Platform.h"
+#include "screen/Services.h"
+#include "screen/StoryWatcher.h"
 
 namespace wormfall {
 
@@ -39,25 +42,29 @@ struct MemorySetup {
     std::vector<Moment> snapshotsAt; // moments whose screen is kept
     int maxFrames = 100000;          // crawl frames without a key before the run is given up
     std::string displayFailure;      // when set, openDisplay fails with this reason
-    // Called at every present, after the snapshot, with the screen as shown.
-    std::function<void(Moment, const Screen&)> observer;
+    // Called at every shown moment, after the snapshot, with the screen as shown and how long
+    // the frame lasts.
+    std::function<void(Moment, double seconds, const Screen&)> observer;
 };
 
-inline constexpr int scriptEndedStatus = 3;
-
-class MemoryPlatform final : public Platform {
+class MemoryPlatform final : public Platform, public StoryWatcher {
   public:
     explicit MemoryPlatform(MemorySetup setup);
 
     std::string openDisplay() override;
     void closeDisplay() override;
-    void present(const Screen& screen, Moment moment, Input& input) override;
-    void pumpInput(Input& input, Moment moment) override;
-    void waitForKey(const Screen& screen, Input& input, Moment moment) override;
+    // Nothing to show and no time to wait: the keys arrive through the watcher's calls.
+    void present(const Screen&, double, Input&) override {}
+    void pumpInput(Input&) override {}
+    void waitForKey(const Screen&, Input&) override {}
     double timeOfDay() override;
     void startTone(int frequency, double seconds) override;
     void waitForTone() override {}
     void stopTone() override {}
+
+    void shown(Moment moment, double seconds, const Screen& screen, Input& input) override;
+    void polling(Moment moment, Input& input) override;
+    void waiting(Moment moment, Input& input) override;
 
     const std::vector<Snapshot>& snapshots() const { return snapshots_; }
     // The snapshot taken at this moment, or null when none was.
@@ -67,7 +74,7 @@ class MemoryPlatform final : public Platform {
 
   private:
     void typeKeysFor(Input& input, Moment moment);
-    [[noreturn]] void endCrawl() const;
+    void endCrawl(Input& input) const;
 
     MemorySetup setup_;
     std::vector<bool> typed_; // per script entry: already typed
@@ -75,5 +82,11 @@ class MemoryPlatform final : public Platform {
     std::vector<ToneCall> tones_;
     bool displayOpen_ = false;
 };
+
+// Makes `platform` the run's platform and its watcher.
+inline void useMemoryPlatform(Services& sv, MemoryPlatform& platform) {
+    sv.platform = &platform;
+    sv.watcher = &platform;
+}
 
 } // namespace wormfall

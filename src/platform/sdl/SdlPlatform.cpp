@@ -4,10 +4,9 @@
 #include <cstdio>
 
 #include "keyTranslation.h"
+#include "platform/native/wallClock.h"
 #include "platform/present/palette.h"
 #include "quietStderr.h"
-#include "screen/Pacing.h"
-#include "screen/Services.h"
 
 namespace wormfall {
 namespace {
@@ -224,12 +223,9 @@ void SdlPlatform::waitUntil(Clock::time_point deadline, Input& input) {
     }
 }
 
-void SdlPlatform::present(const Screen& screen, Moment moment, Input& input) {
+void SdlPlatform::present(const Screen& screen, double period, Input& input) {
     if (!window_) return;
-    // The figure is drawn only to be captured; the screen is cleared before anyone may see it.
-    if (moment.phase == Phase::figure) return;
     show(screen.pixels.data());
-    const double period = framePeriod(moment.phase);
     if (!audioTried_ && period > 0) startAudio();
     if (period <= 0) {
         drainEvents(input);
@@ -246,11 +242,11 @@ void SdlPlatform::present(const Screen& screen, Moment moment, Input& input) {
     waitUntil(deadline_, input);
 }
 
-void SdlPlatform::pumpInput(Input& input, Moment) {
+void SdlPlatform::pumpInput(Input& input) {
     if (window_) drainEvents(input);
 }
 
-void SdlPlatform::waitForKey(const Screen& screen, Input& input, Moment) {
+void SdlPlatform::waitForKey(const Screen& screen, Input& input) {
     // Without a window no key can ever come; waiting would hang the program.
     if (!window_) {
         input.quitPending = true;

@@ -28,9 +28,9 @@ class SdlPlatform final : public Platform {
 
     std::string openDisplay() override;
     void closeDisplay() override;
-    void present(const Screen& screen, Moment moment, Input& input) override;
-    void pumpInput(Input& input, Moment moment) override;
-    void waitForKey(const Screen& screen, Input& input, Moment moment) override;
+    void present(const Screen& screen, double seconds, Input& input) override;
+    void pumpInput(Input& input) override;
+    void waitForKey(const Screen& screen, Input& input) override;
     double timeOfDay() override;
     void startTone(int frequency, double seconds) override;
     void waitForTone() override;

@@ -4,7 +4,9 @@
 
 #include <memory>
 
+#include "platform/native/runStep.h"
 #include "screen/Services.h"
+#include "support/scriptedKeys.h"
 
 namespace wormfall {
 namespace {
@@ -16,20 +18,15 @@ constexpr Moment rise(int n) {
     return {Phase::rise, n};
 }
 
-ScriptedKey keyAt(Moment moment, std::string text) {
-    return {moment, false, std::move(text), false};
-}
-ScriptedKey breakAt(Moment moment) {
-    return {moment, false, {}, true};
-}
-ScriptedKey waitKeyOf(std::string text) {
-    return {{}, true, std::move(text), false};
+// A frame presented as the driver does, unpaced.
+void present(Services& sv, Moment moment) {
+    presentFrame(sv, moment, 0.0);
 }
 
 // Services on the heap (the screen is large), wired to a memory platform made from `setup`.
 struct Rig {
     explicit Rig(MemorySetup setup) : platform(std::move(setup)), sv(std::make_unique<Services>()) {
-        sv->platform = &platform;
+        useMemoryPlatform(*sv, platform);
     }
     std::string pollAt(Moment moment) {
         sv->moment = moment;
@@ -47,7 +44,7 @@ TEST(MemoryPlatform, scriptedKeysArriveAtExactlyTheirPollAndOnlyOnce) {
     EXPECT_EQ(rig.pollAt(crawl(1)), "");
     EXPECT_EQ(rig.pollAt(crawl(2)), "");
     // Showing frame 3 types nothing yet: its key comes just before the poll.
-    presentFrame(*rig.sv, crawl(3));
+    present(*rig.sv, crawl(3));
     EXPECT_EQ(rig.sv->input.keys.count, 0);
     EXPECT_EQ(rig.pollAt(crawl(3)), "a");
     EXPECT_EQ(rig.pollAt(crawl(3)), "");
@@ -55,7 +52,7 @@ TEST(MemoryPlatform, scriptedKeysArriveAtExactlyTheirPollAndOnlyOnce) {
     EXPECT_EQ(rig.pollAt(rise(2)), std::string("\0H", 2));
     // A moment without a poll has its keys typed when it is shown; they wait in the buffer.
     EXPECT_EQ(rig.pollAt({Phase::fall, 4}), "");
-    presentFrame(*rig.sv, {Phase::fall, 4});
+    present(*rig.sv, {Phase::fall, 4});
     EXPECT_EQ(rig.pollAt(rise(3)), "f");
 }
 
@@ -79,11 +76,15 @@ TEST(MemoryPlatform, breakSetsTheRequestInsteadOfTypingAKey) {
     EXPECT_FALSE(rig.sv->input.breakPending);
     EXPECT_EQ(rig.pollAt(crawl(2)), "");
     EXPECT_TRUE(rig.sv->input.breakPending);
-    EXPECT_THROW(checkBreak(*rig.sv), BreakRequested);
+    const auto noticed = runStep([&] { checkBreak(*rig.sv); });
+    ASSERT_TRUE(noticed);
+    EXPECT_EQ(noticed->reason, EndReason::breakKey);
 
+    // A break typed as a frame is shown is noticed as the frame has been presented.
     rig.sv->input.breakPending = false;
-    showFrame(*rig.sv, {Phase::hop, 0}); // presentFrame would act on the break at once
-    EXPECT_TRUE(rig.sv->input.breakPending);
+    const auto shown = runStep([&] { present(*rig.sv, {Phase::hop, 0}); });
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->reason, EndReason::breakKey);
 }
 
 TEST(MemoryPlatform, waitKeysAreTakenOnePerWaitOnTheCreditPathThenTheScriptEnds) {
@@ -95,15 +96,13 @@ TEST(MemoryPlatform, waitKeysAreTakenOnePerWaitOnTheCreditPathThenTheScriptEnds)
     // The break leaves the buffer empty, so the same wait takes the next key as well.
     EXPECT_EQ(waitKey(*rig.sv), 'y');
     EXPECT_TRUE(rig.sv->input.breakPending);
-    try {
-        waitKey(*rig.sv);
-        FAIL() << "a wait with no scripted key must end the run";
-    } catch (const ProgramEnd& end) {
-        EXPECT_EQ(end.status, 3);
-        EXPECT_EQ(end.reason, EndReason::scriptEnded);
-        EXPECT_EQ(end.detail, "no key for waitKey on the credit path");
-    }
+    const auto end = runStep([&] { waitKey(*rig.sv); });
+    ASSERT_TRUE(end) << "a wait with no scripted key must end the run";
+    EXPECT_EQ(end->status, 3);
+    EXPECT_EQ(end->reason, EndReason::scriptEnded);
+    EXPECT_EQ(end->detail, "no key for waitKey on the credit path");
     // The wait after a closing message has nobody to wait for: a key simply comes.
+    rig.sv->input.scriptEnded.clear(); // the request stands until the run is over
     rig.sv->moment = {Phase::ending, 0};
     waitKey(*rig.sv);
     EXPECT_EQ(rig.pollAt(crawl(1)), "c"); // wait keys never leak into a poll, nor it into them
@@ -111,47 +110,48 @@ TEST(MemoryPlatform, waitKeysAreTakenOnePerWaitOnTheCreditPathThenTheScriptEnds)
 
 TEST(MemoryPlatform, theLastFramesPollWithoutAKeyEndsTheRun) {
     auto expectEnd = [](Rig& rig, Moment at) {
-        try {
-            rig.pollAt(at);
-            FAIL() << "the poll of " << momentName(at) << " is the last";
-        } catch (const ProgramEnd& end) {
-            EXPECT_EQ(end.status, 3);
-            EXPECT_EQ(end.reason, EndReason::scriptEnded);
-            EXPECT_EQ(end.detail, "no key in 2 crawl frames");
-        }
+        const auto end = runStep([&] { rig.pollAt(at); });
+        ASSERT_TRUE(end) << "the poll of " << momentName(at) << " is the last";
+        EXPECT_EQ(end->status, 3);
+        EXPECT_EQ(end->reason, EndReason::scriptEnded);
+        EXPECT_EQ(end->detail, "no key in 2 crawl frames");
     };
     MemorySetup setup;
     setup.maxFrames = 2;
     Rig empty(setup);
     EXPECT_EQ(empty.pollAt(crawl(1)), "");
-    presentFrame(*empty.sv, crawl(2)); // the last frame is still shown
+    present(*empty.sv, crawl(2)); // the last frame is still shown
     expectEnd(empty, crawl(2));
 
     // A key typed at the last poll, or one still waiting, is taken as usual.
     setup.keys = {keyAt(crawl(2), "k"), keyAt({Phase::primed, 0}, "p")};
     Rig keyed(setup);
-    presentFrame(*keyed.sv, {Phase::primed, 0});
+    present(*keyed.sv, {Phase::primed, 0});
     EXPECT_EQ(keyed.pollAt(crawl(2)), "p");
     EXPECT_EQ(keyed.pollAt(crawl(2)), "k");
     expectEnd(keyed, crawl(2));
-    EXPECT_THROW(presentFrame(*keyed.sv, crawl(3)), ProgramEnd);
+    const auto beyond = runStep([&] { present(*keyed.sv, crawl(3)); });
+    ASSERT_TRUE(beyond);
+    EXPECT_EQ(beyond->reason, EndReason::scriptEnded);
 }
 
-TEST(MemoryPlatform, snapshotsCopyTheScreenAtTheNamedMomentsAndTheObserverSeesEveryPresent) {
+TEST(MemoryPlatform,
+     snapshotsCopyTheScreenAtTheNamedMomentsAndTheObserverSeesEveryFrameWithItsPeriod) {
     MemorySetup setup;
     setup.snapshotsAt = {crawl(2), {Phase::credit, 0}};
     std::vector<std::string> seen;
-    setup.observer = [&seen](Moment moment, const Screen& screen) {
-        seen.push_back(momentName(moment) + "=" + std::to_string(pixelAt(screen, 5, 7)));
+    setup.observer = [&seen](Moment moment, double seconds, const Screen& screen) {
+        seen.push_back(momentName(moment) + "=" + std::to_string(pixelAt(screen, 5, 7)) + "/" +
+                       std::to_string(seconds));
     };
     Rig rig(setup);
     Screen& screen = rig.sv->screen;
     for (int n = 1; n <= 3; ++n) {
         screen.pixels[7 * screenWidth + 5] = static_cast<std::uint8_t>(n);
-        presentFrame(*rig.sv, crawl(n));
+        presentFrame(*rig.sv, crawl(n), 0.25);
     }
     screen.pixels[7 * screenWidth + 5] = 9;
-    presentFrame(*rig.sv, {Phase::credit, 0});
+    present(*rig.sv, {Phase::credit, 0});
     screen.pixels[7 * screenWidth + 5] = 12; // after the snapshot: must not show in it
 
     ASSERT_EQ(rig.platform.snapshots().size(), 2u);
@@ -162,7 +162,8 @@ TEST(MemoryPlatform, snapshotsCopyTheScreenAtTheNamedMomentsAndTheObserverSeesEv
     EXPECT_EQ(second->pixels[7 * screenWidth + 5], 2);
     EXPECT_EQ(credit->pixels[7 * screenWidth + 5], 9);
     EXPECT_EQ(rig.platform.snapshotAt(crawl(1)), nullptr);
-    EXPECT_EQ(seen, (std::vector<std::string>{"crawl:1=1", "crawl:2=2", "crawl:3=3", "credit=9"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"crawl:1=1/0.250000", "crawl:2=2/0.250000",
+                                              "crawl:3=3/0.250000", "credit=9/0.000000"}));
 }
 
 TEST(MemoryPlatform, clockDisplayAndTonesAreAsGiven) {

@@ -24,7 +24,7 @@ FigurePattern makeFigurePattern() {
     FigureSprite sprite{};
     makeFigureSprite(drawn, sprite);
     Screen placed;
-    putBlock(placed, 0, 0, std::span<const std::uint8_t>(sprite), blockCopy);
+    putBlock(placed, 0, 0, std::span<const std::uint8_t>(sprite), BlockMode::copy);
     FigurePattern pattern{};
     for (int y = 0; y < figureHeight; ++y)
         for (int x = 0; x < figureWidth; ++x)

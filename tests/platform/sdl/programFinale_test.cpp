@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "screen/Pacing.h"
+#include "driver/pacing.h"
 #include "windowRun.h"
 #include "xClient.h"
 

@@ -1,0 +1,17 @@
+#include "Services.h"
+
+namespace wormfall {
+
+void checkBreak(const Services& sv) {
+    if (sv.input.breakPending) [[unlikely]]
+        leaveRun({0, EndReason::breakKey, {}, {}});
+}
+
+void endIfRequested(const Services& sv) {
+    if (sv.input.quitPending) [[unlikely]]
+        leaveRun({0, EndReason::closed, {}, {}});
+    if (!sv.input.scriptEnded.empty()) [[unlikely]]
+        leaveRun({scriptEndedStatus, EndReason::scriptEnded, sv.input.scriptEnded, {}});
+}
+
+} // namespace wormfall
