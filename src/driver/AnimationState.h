@@ -32,10 +32,10 @@ struct BodyRing {
 using FigureSprite = std::array<std::uint8_t, figureSpriteBytes>;
 
 struct AnimationState {
-    int wormCount = 0; // 50 once start-up has begun; a whole number kept as one
+    int wormCount = 0; // 50 once start-up has begun; stored as an int, its values being whole
     float turnAngle = 0;
     float waveClock = 0;
-    int ringCursor = 0; // a whole number kept as one
+    int ringCursor = 0; // the last ring slot used; stored as an int, its values being whole
     std::string polledKey;
     WormTable worms;
     BodyRing ring;
@@ -47,7 +47,8 @@ struct AnimationState {
     float riseX = 0;
     float riseY = 0;
 
-    // Counts kept for the recorder's trace; nothing in the animation reads them.
+    // Counts of the frames, sweeps and placements so far: they number the moments (crawl:N,
+    // fall:N, rise:N) that the driver names, and the recorder's trace reports them.
     int crawlFrames = 0;
     int fallSweeps = 0;
     int placements = 0;
