@@ -1,69 +1,30 @@
 #include "keyNames.h"
 
-#include <array>
 #include <cctype>
-#include <utility>
+
+#include "platform/keyboard/keyEvents.h"
 
 namespace wormfall {
 namespace {
 
-bool isLetter(char c) {
-    return c >= 'a' && c <= 'z';
-}
-
-std::string extended(int scanCode) {
-    return std::string{'\0', static_cast<char>(scanCode)};
-}
-
-// Alt with a letter gives the scan code of that letter's key position.
-int altLetterCode(char letter) {
-    constexpr std::array<std::pair<std::string_view, int>, 3> rows{
-        {{"qwertyuiop", 16}, {"asdfghjkl", 30}, {"zxcvbnm", 44}}};
-    for (const auto& [row, first] : rows) {
-        const std::size_t at = row.find(letter);
-        if (at != std::string_view::npos) return first + static_cast<int>(at);
+// The press a lower-case name stands for: a key's own name, "alt-" or "ctrl-" with a letter or
+// digit, or "break" (Ctrl+Pause).
+std::optional<KeyPress> pressNamed(std::string_view name) {
+    if (name == "break") return KeyPress{PcKey::pause, 0, {.ctrl = true}};
+    KeyModifiers held;
+    if (name.starts_with("alt-")) {
+        held.alt = true;
+        name.remove_prefix(4);
+    } else if (name.starts_with("ctrl-")) {
+        held.ctrl = true;
+        name.remove_prefix(5);
     }
-    return 0;
-}
-
-std::optional<std::string> keyTextFromName(const std::string& name) {
-    struct Entry {
-        std::string_view name;
-        int code;
-        bool isExtended;
-    };
-    constexpr std::array<Entry, 16> named{{{"up", 72, true},
-                                           {"down", 80, true},
-                                           {"left", 75, true},
-                                           {"right", 77, true},
-                                           {"home", 71, true},
-                                           {"end", 79, true},
-                                           {"pgup", 73, true},
-                                           {"pgdn", 81, true},
-                                           {"ins", 82, true},
-                                           {"del", 83, true},
-                                           {"f11", 133, true},
-                                           {"f12", 134, true},
-                                           {"esc", 27, false},
-                                           {"enter", 13, false},
-                                           {"tab", 9, false},
-                                           {"backspace", 8, false}}};
-    for (const Entry& entry : named)
-        if (entry.name == name)
-            return entry.isExtended ? extended(entry.code)
-                                    : std::string(1, static_cast<char>(entry.code));
-
-    if (name.size() == 2 && name[0] == 'f' && name[1] >= '1' && name[1] <= '9')
-        return extended(59 + (name[1] - '1'));
-    if (name == "f10") return extended(68);
-    if (name.size() == 6 && name.starts_with("ctrl-") && isLetter(name[5]))
-        return std::string(1, static_cast<char>(name[5] - 'a' + 1));
-    if (name.size() == 5 && name.starts_with("alt-")) {
-        const char c = name[4];
-        if (c >= '0' && c <= '9') return extended(c == '0' ? 129 : 120 + (c - '1'));
-        if (isLetter(c)) return extended(altLetterCode(c));
-    }
-    return std::nullopt;
+    if ((held.alt || held.ctrl) && name.size() != 1) return std::nullopt;
+    const PcKey key = pcKeyNamed(name);
+    if (key == PcKey::other) return std::nullopt;
+    // The recorder's keyboard prints on each key the letter the key's name is.
+    const char letter = name.size() == 1 && name[0] >= 'a' && name[0] <= 'z' ? name[0] : '\0';
+    return KeyPress{key, letter, held};
 }
 
 } // namespace
@@ -77,9 +38,14 @@ std::optional<NamedKey> keyFromName(std::string_view name) {
     std::string lower(name);
     for (char& c : lower)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (lower == "break") return NamedKey{{}, true};
-    if (auto text = keyTextFromName(lower)) return NamedKey{*text, false};
-    return std::nullopt;
+    const auto press = pressNamed(lower);
+    if (!press) return std::nullopt;
+    // The name types what that press types on the real keyboard: one key, or a break.
+    const KeyAction action = translateKeyPress(*press);
+    if (action.kind == KeyActionKind::breakKey) return NamedKey{{}, true};
+    if (action.kind != KeyActionKind::keys) return std::nullopt; // ctrl-1, say
+    const KeyBuffer::Key& key = action.keys[0];
+    return NamedKey{std::string(key.code, key.length), false};
 }
 
 } // namespace wormfall

@@ -14,7 +14,8 @@ struct NamedKey {
 };
 
 // A single printable character stands for itself; longer words are names (up, f1, alt-x,
-// ctrl-c, break ...), in any letter case. Nothing when the word is neither.
+// ctrl-c, break ...), in any letter case, as platform/keyboard/pcKeys.h names the keys, and give
+// what that press gives on the real keyboard. Nothing when the word is neither.
 std::optional<NamedKey> keyFromName(std::string_view name);
 
 } // namespace wormfall
