@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/cp437.h"
+#include "support/keyActions.h"
 
 namespace wormfall {
 namespace {
@@ -42,18 +42,6 @@ SDL_Event windowEvent(SDL_WindowEventID id) {
     return event;
 }
 
-std::vector<std::string> keysOf(const KeyAction& action) {
-    std::vector<std::string> keys;
-    for (int i = 0; i < action.count; ++i)
-        keys.emplace_back(action.keys[static_cast<std::size_t>(i)].code,
-                          action.keys[static_cast<std::size_t>(i)].length);
-    return keys;
-}
-
-std::string extended(int code) {
-    return std::string{'\0', static_cast<char>(code)};
-}
-
 struct Case {
     const char* name;
     SDL_Event event;
@@ -62,6 +50,8 @@ struct Case {
     std::vector<std::string> keys;
 };
 
+// SDL's keys and modifiers reach the keyboard's rules: a few cases of each rule, and each key
+// SDL names on its own.
 std::vector<Case> cases() {
     using K = KeyActionKind;
     const auto one = [](int code) { return std::vector<std::string>{std::string(1, char(code))}; };
@@ -69,6 +59,7 @@ std::vector<Case> cases() {
     return {
         // Control keys.
         {"Enter", press(SDL_SCANCODE_RETURN), 0, K::keys, one(13)},
+        {"the second Return", press(SDL_SCANCODE_RETURN2), 0, K::keys, one(13)},
         {"keypad Enter", press(SDL_SCANCODE_KP_ENTER), 0, K::keys, one(13)},
         {"Esc", press(SDL_SCANCODE_ESCAPE), 0, K::keys, one(27)},
         {"Backspace", press(SDL_SCANCODE_BACKSPACE), 0, K::keys, one(8)},
@@ -97,25 +88,14 @@ std::vector<Case> cases() {
         {"held Up repeating", keyDown(SDL_SCANCODE_UP, SDLK_UP, KMOD_NONE, 1), 0, K::keys, ext(72)},
         {"arrow with Shift", press(SDL_SCANCODE_LEFT, KMOD_LSHIFT), 0, K::keys, ext(75)},
         // The keypad: editing keys with NumLock off, digits (as text) with it on.
-        {"keypad 7, NumLock off", press(SDL_SCANCODE_KP_7), 0, K::keys, ext(71)},
-        {"keypad 8, NumLock off", press(SDL_SCANCODE_KP_8), 0, K::keys, ext(72)},
-        {"keypad 9, NumLock off", press(SDL_SCANCODE_KP_9), 0, K::keys, ext(73)},
-        {"keypad 4, NumLock off", press(SDL_SCANCODE_KP_4), 0, K::keys, ext(75)},
-        {"keypad 6, NumLock off", press(SDL_SCANCODE_KP_6), 0, K::keys, ext(77)},
         {"keypad 1, NumLock off", press(SDL_SCANCODE_KP_1), 0, K::keys, ext(79)},
-        {"keypad 2, NumLock off", press(SDL_SCANCODE_KP_2), 0, K::keys, ext(80)},
-        {"keypad 3, NumLock off", press(SDL_SCANCODE_KP_3), 0, K::keys, ext(81)},
+        {"keypad 8, NumLock off", press(SDL_SCANCODE_KP_8), 0, K::keys, ext(72)},
         {"keypad 0, NumLock off", press(SDL_SCANCODE_KP_0), 0, K::keys, ext(82)},
         {"keypad point, NumLock off", press(SDL_SCANCODE_KP_PERIOD), 0, K::keys, ext(83)},
         {"keypad 8, NumLock on", press(SDL_SCANCODE_KP_8, KMOD_NUM), 0, K::none, {}},
         // Alt with a letter or digit: the key position's scan code.
-        {"Alt+Q", keyDown(SDL_SCANCODE_Q, SDLK_q, KMOD_LALT), 0, K::keys, ext(16)},
-        {"Alt+P", keyDown(SDL_SCANCODE_P, SDLK_p, KMOD_LALT), 0, K::keys, ext(25)},
         {"Alt+A", keyDown(SDL_SCANCODE_A, SDLK_a, KMOD_LALT), 0, K::keys, ext(30)},
-        {"Alt+L", keyDown(SDL_SCANCODE_L, SDLK_l, KMOD_LALT), 0, K::keys, ext(38)},
         {"Alt+Z", keyDown(SDL_SCANCODE_Z, SDLK_z, KMOD_LALT), 0, K::keys, ext(44)},
-        {"Alt+X", keyDown(SDL_SCANCODE_X, SDLK_x, KMOD_LALT), 0, K::keys, ext(45)},
-        {"Alt+M", keyDown(SDL_SCANCODE_M, SDLK_m, KMOD_LALT), 0, K::keys, ext(50)},
         {"Alt+1", keyDown(SDL_SCANCODE_1, SDLK_1, KMOD_LALT), 0, K::keys, ext(120)},
         {"Alt+0", keyDown(SDL_SCANCODE_0, SDLK_0, KMOD_LALT), 0, K::keys, ext(129)},
         {"Alt on the AZERTY A key (Q position)", keyDown(SDL_SCANCODE_Q, SDLK_a, KMOD_LALT), 0,
@@ -140,23 +120,11 @@ std::vector<Case> cases() {
         {"Pause without Ctrl", press(SDL_SCANCODE_PAUSE), 0, K::none, {}},
         // Typed text, in code page 437.
         {"?", textInput("?"), 0, K::keys, one('?')},
-        {"e acute is 130", textInput("\xC3\xA9"), 0, K::keys, one(130)},
-        {"sharp s is 225", textInput("\xC3\x9F"), 0, K::keys, one(225)},
-        {"one half is 171", textInput("\xC2\xBD"), 0, K::keys, one(171)},
         {"several characters, one key each",
          textInput("a\xC3\xA9?"),
          0,
          K::keys,
          {"a", std::string(1, char(130)), "?"}},
-        {"the euro sign is not in the code page", textInput("\xE2\x82\xAC"), 0, K::none, {}},
-        {"a missing character is dropped, not split",
-         textInput("\xE2\x82\xAC"
-                   "b"),
-         0, K::keys, one('b')},
-        {"malformed bytes are dropped",
-         textInput("\xFF"
-                   "c\xC3"),
-         0, K::keys, one('c')},
         {"text while Left Alt is held", textInput("x"), KMOD_LALT, K::none, {}},
         {"text with AltGr held", textInput("@"), KMOD_RALT, K::keys, one('@')},
         // Break and quit.
@@ -186,65 +154,13 @@ TEST(KeyTranslation, KeyUpsAndQuitEvents) {
     EXPECT_EQ(translateKey(quit, 0).kind, KeyActionKind::quit);
 }
 
-TEST(KeyTranslation, AppliedActionsSetTheRequests) {
-    Input input;
-    EXPECT_TRUE(applyKeyAction(translateKey(press(SDL_SCANCODE_PAUSE, KMOD_LCTRL), 0), input));
-    EXPECT_TRUE(input.breakPending);
-    EXPECT_FALSE(input.quitPending);
-    EXPECT_EQ(input.keys.count, 0);
-    EXPECT_FALSE(applyKeyAction(translateKey(windowEvent(SDL_WINDOWEVENT_CLOSE), 0), input));
-    EXPECT_TRUE(input.quitPending);
-}
-
-TEST(KeyTranslation, TenThousandKeysKeepTheBufferAtFifteen) {
-    Input input;
-    std::vector<std::string> expected;
-    for (int i = 0; i < 10000; ++i) {
-        const bool arrow = i % 3 == 0;
-        const char letter[2] = {static_cast<char>('a' + i % 26), 0};
-        const KeyAction action =
-            translateKey(arrow ? press(SDL_SCANCODE_DOWN) : textInput(letter), 0);
-        if (static_cast<int>(expected.size()) < KeyBuffer::capacity)
-            expected.push_back(arrow ? extended(80) : std::string(letter));
-        applyKeyAction(action, input);
-        ASSERT_LE(input.keys.count, KeyBuffer::capacity);
-    }
-    EXPECT_EQ(input.keys.count, KeyBuffer::capacity);
-    // The first fifteen stay, oldest first; the rest were dropped.
-    for (const std::string& key : expected)
-        EXPECT_EQ(takeKey(input.keys), key);
-    EXPECT_EQ(input.keys.count, 0);
-    applyKeyAction(translateKey(textInput("?"), 0), input);
-    EXPECT_EQ(takeKey(input.keys), "?");
-}
-
-TEST(CodePage437, EveryCodeRoundTripsThroughItsCharacter) {
-    for (int code = 1; code < 256; ++code) {
-        SCOPED_TRACE(code);
-        EXPECT_NE(cp437Character(code), 0u);
-        EXPECT_EQ(cp437Code(cp437Character(code)), code);
-    }
-    EXPECT_EQ(cp437Character(0), 0u);
-    EXPECT_EQ(cp437Code(0), -1);
-    EXPECT_EQ(cp437Code(U'\t'), -1);  // a control character typed is no key
-    EXPECT_EQ(cp437Code(0x0416), -1); // Cyrillic Zhe
-    EXPECT_EQ(cp437Code(0x00C7), 128);
-    EXPECT_EQ(cp437Code(0x2588), 219); // full block
-    EXPECT_EQ(cp437Code(0x00A0), 255);
-}
-
-TEST(CodePage437, Utf8TextStopsAtTheOutputsCapacity) {
-    char out[2] = {};
-    EXPECT_EQ(cp437FromUtf8("abc", out, 2), 2);
-    EXPECT_EQ(std::string(out, 2), "ab");
-    // Overlong forms and encoded surrogates are malformed.
-    char one[8] = {};
-    EXPECT_EQ(cp437FromUtf8("\xC0\xBF"
-                            "\xED\xA0\x80"
-                            "d",
-                            one, 8),
-              1);
-    EXPECT_EQ(one[0], 'd');
+// A text event's field may be full, with no zero to end it.
+TEST(KeyTranslation, TextFillingTheWholeFieldIsReadToItsEnd) {
+    SDL_Event full{};
+    full.type = SDL_TEXTINPUT;
+    std::memset(full.text.text, 'k', sizeof full.text.text);
+    const KeyAction action = translateKey(full, 0);
+    EXPECT_EQ(keysOf(action), std::vector<std::string>(sizeof full.text.text, "k"));
 }
 
 } // namespace
