@@ -1,9 +1,9 @@
-// Fuzz target: SDL's keyboard and window events through the key translation into the keyboard
-// buffer, with takes in between. Any event, modifiers and text (also malformed UTF-8, also a
-// field with no terminating zero): each key handed on is one character that is not zero, or a
-// zero and a scan code; a break comes only from a key press with Ctrl, a quit only from a quit
-// or a window close; and the buffer holds exactly what a 15-key queue that drops the overflow
-// would hold.
+// Fuzz target: SDL's keyboard and window events through SDL's key mapping and the keyboard's
+// rules into the keyboard buffer, with takes in between. Any event, modifiers and text (also
+// malformed UTF-8, also a field with no terminating zero): each key handed on is one character that
+// is not zero, or a zero and a scan code; a break comes only from a key press with Ctrl, a quit
+// only from a quit or a window close; and the buffer holds exactly what a 15-key queue that drops
+// the overflow would hold.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
