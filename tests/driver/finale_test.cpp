@@ -6,6 +6,7 @@
 #include "platform/memory/MemoryPlatform.h"
 #include "platform/native/runStep.h"
 #include "screen/Draw.h"
+#include "support/extendedKey.h"
 
 namespace wormfall {
 namespace {
@@ -109,7 +110,7 @@ TEST_F(FinaleFixture, KeyEndsTheRiseBeforeTheNextPlacement) {
         if (c.keyAtPoll > 0) setup.keys.push_back({{Phase::rise, c.keyAtPoll}, false, "x", false});
         st = AnimationState{};
         start();
-        if (c.keyAtPoll == 0) pushKey(sv.input.keys, std::string_view("\0H", 2));
+        if (c.keyAtPoll == 0) pushKey(sv.input.keys, extended(72));
         const auto end = runStep([&] { rise(sv, st); });
         ASSERT_TRUE(end) << "the rise did not end at the key";
         EXPECT_EQ(end->reason, EndReason::keyDuringRise);

@@ -59,7 +59,7 @@ TEST(WholeRun, OnlyAPlainQuestionMarkShowsTheCredit) {
     struct Case {
         std::string key;
         bool credit;
-    } cases[] = {{"?", true}, {std::string("\0H", 2), false}, {"/", false}};
+    } cases[] = {{"?", true}, {extended(72), false}, {"/", false}};
     for (const Case& c : cases) {
         MemorySetup setup;
         setup.timeOfDay = 100;

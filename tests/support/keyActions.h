@@ -1,10 +1,10 @@
-// Test helper: the keys a key action hands on, as the buffer's texts, and an extended key's text
-// (a zero, then the scan code).
+// Test helper: the keys a key action hands on, as the buffer's texts.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "extendedKey.h"
 #include "platform/keyboard/keyEvents.h"
 
 namespace wormfall {
@@ -16,10 +16,6 @@ inline std::vector<std::string> keysOf(const KeyAction& action) {
         keys.emplace_back(key.code, key.length);
     }
     return keys;
-}
-
-inline std::string extended(int scanCode) {
-    return std::string{'\0', static_cast<char>(scanCode)};
 }
 
 } // namespace wormfall

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "extendedKey.h"
 #include "platform/memory/MemoryPlatform.h"
 
 namespace wormfall {
@@ -18,9 +19,4 @@ inline ScriptedKey breakAt(Moment moment) {
 inline ScriptedKey waitKeyOf(std::string text) {
     return {{}, true, std::move(text), false};
 }
-// An extended key as the buffer holds it: a zero, then the PC's scan code.
-inline std::string extended(int scanCode) {
-    return std::string{'\0', static_cast<char>(scanCode)};
-}
-
 } // namespace wormfall

@@ -38,8 +38,7 @@ struct Rig {
 
 TEST(MemoryPlatform, scriptedKeysArriveAtExactlyTheirPollAndOnlyOnce) {
     MemorySetup setup;
-    setup.keys = {keyAt(crawl(3), "a"), keyAt(rise(2), std::string("\0H", 2)),
-                  keyAt({Phase::fall, 4}, "f")};
+    setup.keys = {keyAt(crawl(3), "a"), keyAt(rise(2), extended(72)), keyAt({Phase::fall, 4}, "f")};
     Rig rig(setup);
     EXPECT_EQ(rig.pollAt(crawl(1)), "");
     EXPECT_EQ(rig.pollAt(crawl(2)), "");
@@ -49,7 +48,7 @@ TEST(MemoryPlatform, scriptedKeysArriveAtExactlyTheirPollAndOnlyOnce) {
     EXPECT_EQ(rig.pollAt(crawl(3)), "a");
     EXPECT_EQ(rig.pollAt(crawl(3)), "");
     EXPECT_EQ(rig.pollAt(rise(1)), "");
-    EXPECT_EQ(rig.pollAt(rise(2)), std::string("\0H", 2));
+    EXPECT_EQ(rig.pollAt(rise(2)), extended(72));
     // A moment without a poll has its keys typed when it is shown; they wait in the buffer.
     EXPECT_EQ(rig.pollAt({Phase::fall, 4}), "");
     present(*rig.sv, {Phase::fall, 4});
