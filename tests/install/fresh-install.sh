@@ -5,8 +5,9 @@
 # program starts on SDL's dummy drivers, `man wormfall` shows the page and the menu entry and
 # icons are in place, and that `apt-get remove wormfall` takes every file away again. Given a
 # build directory, it makes the package from it with cpack first. DEB defaults to the one
-# ./run-package makes. Needs root and Debian's package mirror: without them it skips (status
-# 77). About 15 seconds with the cached root, a minute or two more to make that root.
+# ./run-package makes. Needs root and the package archive this machine's apt uses: without them
+# it skips (status 77). About 15 seconds with the cached root, a minute or two more to make that
+# root.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 skip=77
@@ -35,8 +36,12 @@ trap cleanup EXIT
 if [[ ! -f $base ]]; then
   command -v debootstrap >/dev/null || apt-get install -y -q debootstrap >/dev/null 2>&1 \
     || { echo "fresh-install: skipped: cannot install debootstrap" >&2; exit $skip; }
+  # The archive this machine's own apt uses, so that the root matches it (debootstrap's own
+  # default when apt names none).
+  mirror=$(awk '/^URIs:/{print $2; exit}' /etc/apt/sources.list.d/*.sources 2>/dev/null || true)
+  [[ -n $mirror ]] || mirror=$(awk '$1=="deb"{print $2; exit}' /etc/apt/sources.list 2>/dev/null || true)
   echo "fresh-install: making a minimal Debian 12 root" >&2
-  debootstrap --variant=minbase bookworm "$made/r" http://deb.debian.org/debian >"$made/log" 2>&1 \
+  debootstrap --variant=minbase bookworm "$made/r" ${mirror:+"$mirror"} >"$made/log" 2>&1 \
     || { echo "fresh-install: skipped: debootstrap failed: $(tail -1 "$made/log")" >&2; exit $skip; }
   # Written under another name first, so that a run stopped half way leaves no broken cache.
   tar -C "$made/r" -cf "$base.part" . && mv "$base.part" "$base"
