@@ -1,8 +1,10 @@
 // wormfall-icon SIZE FILE: the desktop icon, made at build time from the program's own figure.
-// The figure is drawn by drawFigure where makeFigureSprite draws it, and its 21 x 37 block is
-// scaled by the largest whole number that fits, pixel for pixel, and centred on a transparent
-// square. Below 37 pixels no whole number fits: there each icon pixel averages the block's area
-// it covers, since dropping rows and columns would run the two eyes into one.
+// drawFigure draws the figure on the program's black screen, and the icon shows that screen
+// around the figure through a dark rounded tile that fills the square, so that the white figure
+// stands out on light and dark themes alike. The figure takes the same share of the tile at
+// every size, centred: scaled by 3/128 of the size, which is 3 at 128 pixels, pixel for pixel.
+// At other sizes each icon pixel averages the screen's area it covers; dropping rows and columns
+// would run the two eyes into one.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -20,65 +22,89 @@
 namespace wormfall {
 namespace {
 
-// The block makeFigureSprite captures: the head's centre at (110, 110), from (100, 100) on.
-constexpr int blockLeft = 100, blockTop = 100, blockWidth = 21, blockHeight = 37;
+// Where makeFigureSprite draws the figure, in the colour it uses.
 constexpr float figureX = 110.0f, figureY = 110.0f;
 constexpr int figureColour = 15;
-// A colour the figure never uses, so that what is left of it is the background, while the black
-// eyes stay black.
-constexpr std::uint8_t backdrop = 1;
+// Icon pixels per screen pixel, in proportion to the icon's size: 3 at 128.
+constexpr double scalePerSize = 3.0 / 128.0;
+// The tile's corner radius, in proportion to the icon's size.
+constexpr double cornerPerSize = 3.0 / 16.0;
 
 struct Rgba {
     std::uint8_t r = 0, g = 0, b = 0, a = 0;
 };
 
-std::vector<Rgba> figureBlock() {
-    auto screen = std::make_unique<Screen>();
-    screen->pixels.fill(backdrop);
-    drawFigure(*screen, figureX, figureY, figureColour);
-    std::vector<Rgba> block;
-    for (int y = 0; y < blockHeight; ++y)
-        for (int x = 0; x < blockWidth; ++x) {
-            const std::uint8_t index = pixelAt(*screen, blockLeft + x, blockTop + y);
-            const VgaColour c = vgaPalette[index];
-            block.push_back(index == backdrop ? Rgba{} : Rgba{c.red, c.green, c.blue, 255});
-        }
-    return block;
+// The smallest rectangle that holds every pixel that is not black, in screen pixels.
+struct Box {
+    int left = screenWidth, top = screenHeight, right = 0, bottom = 0; // right, bottom: past it
+};
+
+Box litBox(const Screen& screen) {
+    Box box;
+    for (int y = 0; y < screenHeight; ++y)
+        for (int x = 0; x < screenWidth; ++x)
+            if (pixelAt(screen, x, y) != 0) {
+                box.left = std::min(box.left, x);
+                box.top = std::min(box.top, y);
+                box.right = std::max(box.right, x + 1);
+                box.bottom = std::max(box.bottom, y + 1);
+            }
+    return box;
 }
 
-// The block's pixels under the icon pixel [x0, x1) x [y0, y1), in block pixels, weighted by the
-// area each covers; colour weighted by coverage too, so transparent pixels add no colour.
-Rgba averageOver(const std::vector<Rgba>& block, double x0, double x1, double y0, double y1) {
-    double weight = 0, alpha = 0, r = 0, g = 0, b = 0;
-    for (int y = static_cast<int>(y0); y < blockHeight && y < y1; ++y)
-        for (int x = static_cast<int>(x0); x < blockWidth && x < x1; ++x) {
+// How much of the icon pixel (x, y) the rounded tile covers, from how far the pixel's centre lies
+// inside the tile's edge: all of it from half a pixel in, none from half a pixel out, so the
+// rounded corners are smooth.
+double tileCoverage(int size, int x, int y) {
+    const double half = size / 2.0, radius = size * cornerPerSize;
+    const double qx = std::abs(x + 0.5 - half) - (half - radius);
+    const double qy = std::abs(y + 0.5 - half) - (half - radius);
+    const double outside =
+        std::hypot(std::max(qx, 0.0), std::max(qy, 0.0)) + std::min(std::max(qx, qy), 0.0) - radius;
+    return std::clamp(0.5 - outside, 0.0, 1.0);
+}
+
+// The screen's pixels under [x0, x1) x [y0, y1), in screen pixels, weighted by the area each
+// covers. Averaging the levels as they are, not in linear light, keeps the small icons' eyes
+// dark and the figure's edges thin.
+Rgba averageOver(const Screen& screen, double x0, double x1, double y0, double y1) {
+    double weight = 0, r = 0, g = 0, b = 0;
+    for (int y = static_cast<int>(std::floor(y0)); y < y1; ++y)
+        for (int x = static_cast<int>(std::floor(x0)); x < x1; ++x) {
             const double w = (std::min<double>(x + 1, x1) - std::max<double>(x, x0)) *
                              (std::min<double>(y + 1, y1) - std::max<double>(y, y0));
-            const Rgba p = block[static_cast<std::size_t>(y * blockWidth + x)];
-            const double a = w * p.a / 255.0;
+            const VgaColour c = vgaPalette[pixelAt(screen, x, y)];
             weight += w;
-            alpha += a;
-            r += a * p.r;
-            g += a * p.g;
-            b += a * p.b;
+            r += w * c.red;
+            g += w * c.green;
+            b += w * c.blue;
         }
-    if (alpha <= 0) return {};
-    auto level = [](double v) { return static_cast<std::uint8_t>(std::lround(v)); };
-    return {level(r / alpha), level(g / alpha), level(b / alpha), level(255.0 * alpha / weight)};
+    auto level = [weight](double sum) {
+        return static_cast<std::uint8_t>(std::lround(sum / weight));
+    };
+    return {level(r), level(g), level(b), 255};
 }
 
-std::vector<Rgba> iconPixels(const std::vector<Rgba>& block, int size) {
-    // A whole-number scale keeps every block pixel a square of icon pixels.
-    const double scale =
-        size >= blockHeight ? size / blockHeight : static_cast<double>(size) / blockHeight;
-    const int width = static_cast<int>(std::lround(blockWidth * scale));
-    const int height = static_cast<int>(std::lround(blockHeight * scale));
-    const int left = (size - width) / 2, top = (size - height) / 2;
+std::vector<Rgba> iconPixels(int size) {
+    auto screen = std::make_unique<Screen>();
+    drawFigure(*screen, figureX, figureY, figureColour);
+    const Box figure = litBox(*screen);
+    const double scale = size * scalePerSize;
+    // The figure's top left corner on a whole icon pixel, so that at 128 pixels every screen
+    // pixel is a 3 x 3 square.
+    const int left = static_cast<int>((size - (figure.right - figure.left) * scale) / 2);
+    const int top = static_cast<int>((size - (figure.bottom - figure.top) * scale) / 2);
     std::vector<Rgba> icon(static_cast<std::size_t>(size) * static_cast<std::size_t>(size));
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            icon[static_cast<std::size_t>((top + y) * size + left + x)] =
-                averageOver(block, x / scale, (x + 1) / scale, y / scale, (y + 1) / scale);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const double coverage = tileCoverage(size, x, y);
+            if (coverage <= 0) continue;
+            const double sx = figure.left + (x - left) / scale;
+            const double sy = figure.top + (y - top) / scale;
+            Rgba pixel = averageOver(*screen, sx, sx + 1 / scale, sy, sy + 1 / scale);
+            pixel.a = static_cast<std::uint8_t>(std::lround(coverage * 255));
+            icon[static_cast<std::size_t>(y * size + x)] = pixel;
+        }
     return icon;
 }
 
@@ -95,7 +121,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: wormfall-icon SIZE FILE (SIZE from 16 to 1024 pixels)\n");
         return 2;
     }
-    const std::vector<Rgba> icon = iconPixels(figureBlock(), size);
+    const std::vector<Rgba> icon = iconPixels(size);
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     image.width = static_cast<png_uint_32>(size);
