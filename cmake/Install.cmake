@@ -1,5 +1,6 @@
-# What `cmake --install` puts in place: the program and the recorder, the desktop entry, the
-# icons (drawn at build time by tools/icon from the program's own figure) and the manual pages.
+# What `cmake --install` puts in place: the program and the recorder, the desktop entry and the
+# catalogue's description of it, the icons (drawn at build time by tools/icon from the program's
+# own figure), the manual pages, the copyright file and the changelog.
 include(GNUInstallDirs)
 
 add_executable(wormfall-icon tools/icon/main.cpp)
@@ -20,14 +21,43 @@ foreach(size IN LISTS WORMFALL_ICON_SIZES)
 endforeach()
 add_custom_target(wormfall_icons ALL DEPENDS ${wormfall_icons})
 
-foreach(program wormfall wormfall-record)
-  if(TARGET ${program})
-    install(TARGETS ${program} RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
-  endif()
-endforeach()
+# The program is a game, which Debian's policy puts in /usr/games; the recorder is a tool and
+# stays in bin/. Relative to the prefix, as GNUInstallDirs' own directories are.
+set(WORMFALL_INSTALL_GAMESDIR games CACHE PATH "Games (games)")
+if(TARGET wormfall)
+  install(TARGETS wormfall RUNTIME DESTINATION "${WORMFALL_INSTALL_GAMESDIR}")
+endif()
+if(TARGET wormfall-record)
+  install(TARGETS wormfall-record RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+endif()
 install(FILES data/wormfall.desktop DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
-install(FILES data/wormfall.6 DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
-install(FILES data/wormfall-record.1 DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+install(FILES data/invalid.wormfall.wormfall.metainfo.xml
+  DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
+install(FILES data/copyright DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+
+# The manual pages and the changelog go in compressed, as Debian wants them.
+find_program(WORMFALL_GZIP gzip REQUIRED)
+set(wormfall_compressed)
+foreach(entry "wormfall.6;${CMAKE_INSTALL_MANDIR}/man6"
+    "wormfall-record.1;${CMAKE_INSTALL_MANDIR}/man1" "changelog;${CMAKE_INSTALL_DOCDIR}")
+  list(GET entry 0 name)
+  list(GET entry 1 destination)
+  set(compressed "${CMAKE_BINARY_DIR}/compressed/${name}.gz")
+  add_custom_command(OUTPUT "${compressed}"
+    COMMAND ${CMAKE_COMMAND} -DGZIP=${WORMFALL_GZIP} -DIN=${PROJECT_SOURCE_DIR}/data/${name}
+      -DOUT=${compressed} -P ${PROJECT_SOURCE_DIR}/cmake/gzip.cmake
+    DEPENDS "${PROJECT_SOURCE_DIR}/data/${name}" "${PROJECT_SOURCE_DIR}/cmake/gzip.cmake"
+    COMMENT "Compressing ${name}")
+  list(APPEND wormfall_compressed "${compressed}")
+  install(FILES "${compressed}" DESTINATION "${destination}")
+endforeach()
+add_custom_target(wormfall_compressed ALL DEPENDS ${wormfall_compressed})
+
+# What only the Debian package holds (Package.cmake adds this component to it): the reason for
+# the one thing Debian's checker warns of on purpose.
+install(FILES data/wormfall.lintian-overrides
+  DESTINATION "${CMAKE_INSTALL_DATADIR}/lintian/overrides" RENAME wormfall
+  COMPONENT debian EXCLUDE_FROM_ALL)
 
 if(BUILD_TESTING)
   add_subdirectory(tests/install)

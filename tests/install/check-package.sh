@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
 # check-package.sh BUILD_DIR: `cpack -G DEB` of that build makes a package named wormfall that
-# holds the programs, the desktop entry, the three icons and the two manual pages under /usr,
-# and depends on exactly the runtimes the programs link: SDL2, libpng, giflib, C and C++.
+# holds under /usr exactly what `cmake --install` installs (installed-files) and the reason for
+# the one warning of Debian's checker it silences; lintian finds no error and no warning in it,
+# appstreamcli accepts its catalogue description with the desktop entry it names, and its
+# copyright file is machine-readable. Its changelog and that description start at the package's
+# version, and it depends on exactly the runtimes the programs link: SDL2, libpng, giflib, C and
+# C++.
 set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -12,25 +17,46 @@ debs=("$work"/wormfall_*.deb)
 [[ -f ${debs[0]} ]] || { echo "cpack made no wormfall_*.deb"; cat "$work/cpack.log"; exit 1; }
 deb=${debs[0]}
 status=0
+fail() { echo "$*"; status=1; }
 
-dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' >"$work/files"
-for path in /usr/bin/wormfall /usr/bin/wormfall-record \
-  /usr/share/applications/wormfall.desktop \
-  /usr/share/icons/hicolor/32x32/apps/wormfall.png \
-  /usr/share/icons/hicolor/64x64/apps/wormfall.png \
-  /usr/share/icons/hicolor/128x128/apps/wormfall.png \
-  /usr/share/man/man6/wormfall.6 /usr/share/man/man1/wormfall-record.1; do
-  grep -qxF "$path" "$work/files" || { echo "the package lacks $path"; status=1; }
-done
-# Nothing else but the directories above them: no test programs, no icon tool, no headers.
-extra=$(grep -v '/$' "$work/files" | grep -cvxE '/usr/bin/wormfall(-record)?|/usr/share/applications/wormfall\.desktop|/usr/share/icons/hicolor/(32x32|64x64|128x128)/apps/wormfall\.png|/usr/share/man/man6/wormfall\.6|/usr/share/man/man1/wormfall-record\.1' || true)
-[[ $extra == 0 ]] || { echo "the package holds $extra more files:"; cat "$work/files"; status=1; }
+dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' | grep -v '/$' | sort >"$work/files"
+diff <({ sed 's|^|/usr/|' "$here/installed-files"; echo /usr/share/lintian/overrides/wormfall; } |
+  sort) "$work/files" || fail "the package holds other files (<: missing, >: extra)"
 
-[[ $(dpkg-deb -f "$deb" Package) == wormfall ]] || { echo "package name: $(dpkg-deb -f "$deb" Package)"; status=1; }
-[[ -n $(dpkg-deb -f "$deb" Maintainer) ]] || { echo "no Maintainer line"; status=1; }
-[[ -n $(dpkg-deb -f "$deb" Description) ]] || { echo "no Description"; status=1; }
+[[ $(dpkg-deb -f "$deb" Package) == wormfall ]] || fail "package name: $(dpkg-deb -f "$deb" Package)"
+[[ -n $(dpkg-deb -f "$deb" Maintainer) ]] || fail "no Maintainer line"
+[[ -n $(dpkg-deb -f "$deb" Description) ]] || fail "no Description"
 depends=$(dpkg-deb -f "$deb" Depends)
 names=$(tr ',' '\n' <<<"$depends" | sed -E 's/^ +//; s/ .*//' | sort | tr '\n' ' ')
 wanted='libc6 libgcc-s1 libgif7 libpng16-16 libsdl2-2.0-0 libstdc++6 '
-[[ $names == "$wanted" ]] || { echo "Depends: $depends"; echo "wanted exactly: $wanted"; status=1; }
+[[ $names == "$wanted" ]] || fail "Depends: $depends; wanted exactly: $wanted"
+
+# Lintian's errors and warnings fail; its information tags and the overridden one do not.
+lintian --fail-on error,warning "$deb" >"$work/lintian" 2>&1 || {
+  grep -v 'running with root privileges' "$work/lintian"; fail "lintian: errors or warnings"; }
+
+root=$work/root
+dpkg-deb -x "$deb" "$root"
+# It fails on warnings too, such as a desktop entry it cannot find in the tree.
+appstreamcli validate-tree --no-net "$root" >"$work/appstream" 2>&1 || {
+  cat "$work/appstream"; fail "appstreamcli does not accept the package's metainfo"; }
+
+# The strict parser of Debian's own Python library refuses a copyright file that is not in the
+# machine-readable format, or a Files paragraph without its copyright and licence.
+/usr/bin/python3 - "$root/usr/share/doc/wormfall/copyright" <<'PY' || fail "copyright file refused"
+import sys
+from debian.copyright import Copyright
+with open(sys.argv[1], encoding="utf-8") as f:
+    copyright = Copyright(f, strict=True)
+assert copyright.header.upstream_name == "wormfall", copyright.header.upstream_name
+for paragraph in copyright.all_files_paragraphs():
+    assert paragraph.copyright and paragraph.license, paragraph.files
+PY
+
+version=$(dpkg-deb -f "$deb" Version)
+logged=$(zcat "$root/usr/share/doc/wormfall/changelog.gz" | dpkg-parsechangelog -l - -S Version)
+[[ $logged == "$version" ]] || fail "the changelog's newest entry is $logged, the package $version"
+released=$(grep -o -m 1 '<release version="[^"]*"' "$root"/usr/share/metainfo/*.metainfo.xml |
+  sed 's/.*="//; s/"$//')
+[[ $released == "$version" ]] || fail "the metainfo's newest release is $released, the package $version"
 exit "$status"

@@ -55,9 +55,12 @@ for m in proc sys dev dev/pts; do
   mounted+=("$root/$m")
 done
 
+# The PATH ends in /usr/games, where wormfall is, as a user's login PATH does on Debian
+# (/etc/profile; root's has no games).
 inRoot() {
   chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb DEBIAN_FRONTEND=noninteractive \
-    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin bash -euo pipefail -c "$1"
+    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin:/usr/games \
+    bash -euo pipefail -c "$1"
 }
 
 SECONDS=0
