@@ -10,36 +10,41 @@
 namespace wormfall {
 namespace {
 
-// The wave's shape along the body depends only on segmentCount, spacing and
-// amplitude, which take two sets of values in the whole run; each set is worked
-// out once and kept here.
-struct WaveShape {
-    float segmentCount = -1, spacing = 0, amplitude = 0;
-    int points = 0;
-    std::array<std::int16_t, 16> factor{};
-};
-
 std::int16_t waveFactorAt(float axialStart, float axial, float amplitude) {
     return static_cast<std::int16_t>(
         roundToInt(cosSingle((axialStart - axial) / 5.0f) * amplitude));
 }
 
-const WaveShape* waveShape(float segmentCount, float spacing, float amplitude, float axialStart) {
-    static std::array<WaveShape, 4> cache{};
-    for (const WaveShape& shape : cache)
-        if (shape.segmentCount == segmentCount && shape.spacing == spacing &&
-            shape.amplitude == amplitude)
-            return &shape;
-    if (!(segmentCount >= 1.0f && segmentCount <= 16.0f)) return nullptr;
-    static unsigned next = 0;
-    WaveShape& shape = cache[next++ % cache.size()];
-    shape = WaveShape{segmentCount, spacing, amplitude, 0, {}};
-    for (float j = 1; j <= segmentCount; j += 1.0f) {
-        const float axial = (j - 1.0f) * spacing + axialStart;
-        shape.factor[static_cast<std::size_t>(shape.points++)] =
-            waveFactorAt(axialStart, axial, amplitude);
+// The wave's shape along the body depends only on the body shape; for the two the animation
+// draws it is worked out once, at start-up. Any other shape is worked out point by point.
+constexpr int shapePoints = 5;
+static_assert(crawlWorm.segmentCount == shapePoints && primingWorm.segmentCount == shapePoints);
+
+struct WaveShape {
+    WormShape body;
+    std::array<std::int16_t, shapePoints> factor;
+};
+
+WaveShape waveShapeOf(WormShape body) {
+    WaveShape shape{body, {}};
+    const float axialStart = -((body.segmentCount - 1.0f) * body.spacing) / 2.0f;
+    for (int j = 1; j <= shapePoints; ++j) {
+        const float axial = static_cast<float>(j - 1) * body.spacing + axialStart;
+        shape.factor[static_cast<std::size_t>(j - 1)] =
+            waveFactorAt(axialStart, axial, body.amplitude);
     }
-    return &shape;
+    return shape;
+}
+
+const WaveShape crawlWave = waveShapeOf(crawlWorm);
+const WaveShape primingWave = waveShapeOf(primingWorm);
+
+const WaveShape* knownWaveShape(float segmentCount, float spacing, float amplitude) {
+    for (const WaveShape* shape : {&crawlWave, &primingWave})
+        if (shape->body.segmentCount == segmentCount && shape->body.spacing == spacing &&
+            shape->body.amplitude == amplitude)
+            return shape;
+    return nullptr;
 }
 
 } // namespace
@@ -55,7 +60,7 @@ void drawWorm(Services& sv, AnimationState& st, float anchorX, float anchorY, fl
     const float swing = cosSinSingle(wavePhase + st.waveClock).cos;
     const int drawColour = roundToInt(colour);
     const int ringLength = static_cast<int>(segmentCount) * st.wormCount;
-    const WaveShape* shape = waveShape(segmentCount, spacing, amplitude, axialStart);
+    const WaveShape* shape = knownWaveShape(segmentCount, spacing, amplitude);
 
     int oldX = 0, oldY = 0, prevX = 0, prevY = 0;
     int j = 1;        // the body point erased and drawn next
