@@ -30,6 +30,8 @@ void drawLine(Screen& screen, float x1, float y1, float x2, float y2, int colour
 void drawLineTo(Screen& screen, int x2, int y2, int colour);
 void drawLineTo(Screen& screen, float x2, float y2, int colour);
 
+// chain.h: eraseAndDrawChain, a worm's erase and draw in one call.
+
 // ellipse.cpp: the outline; without an aspect the aspect is exactly 1.
 void drawEllipse(Screen& screen, float cx, float cy, float radius, int colour);
 void drawEllipse(Screen& screen, float cx, float cy, float radius, int colour, float aspect);

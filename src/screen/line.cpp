@@ -1,27 +1,18 @@
 // Solid lines. The pixels depend only on the unordered pair of end points, also when a line is
 // cut at a screen edge, so that a worm's erase (drawn from the other end) meets its body exactly.
-#include <array>
 #include <cstddef>
 #include <cstdint>
 
-#include "Draw.h"
+#include "linePixels.h"
 
 namespace wormfall {
+
+using namespace linePixels;
 
 namespace {
 
 // Crossing products of far-off ends need more than 64 bits (up to 2^32 by 2^32).
 __extension__ typedef __int128 Wide;
-
-struct End {
-    int x = 0;
-    int y = 0;
-};
-
-inline bool inside(End p) {
-    return static_cast<unsigned>(p.x) < static_cast<unsigned>(screenWidth) &&
-           static_cast<unsigned>(p.y) < static_cast<unsigned>(screenHeight);
-}
 
 // num / den to the nearest integer, ties to even; den > 0.
 std::int64_t roundQuotient(Wide num, Wide den) {
@@ -37,7 +28,7 @@ std::int64_t roundQuotient(Wide num, Wide den) {
 
 // The line through a and b, at x = e (crossY) or y = e (crossX), rounded. Formed the same way
 // from either end, so the crossing is the same whichever end is named first.
-bool crossY(End a, End b, int e, int& y) {
+bool crossY(Point a, Point b, int e, int& y) {
     Wide den = static_cast<Wide>(b.x) - a.x;
     if (den == 0) return false;
     Wide num = static_cast<Wide>(a.y) * den + (static_cast<Wide>(e) - a.x) * (Wide{b.y} - a.y);
@@ -49,7 +40,7 @@ bool crossY(End a, End b, int e, int& y) {
     return true;
 }
 
-bool crossX(End a, End b, int e, int& x) {
+bool crossX(Point a, Point b, int e, int& x) {
     return crossY({a.y, a.x}, {b.y, b.x}, e, x);
 }
 
@@ -57,7 +48,7 @@ bool crossX(End a, End b, int e, int& x) {
 // crossing of that edge with the line through the original ends a and b. Each edge always gives
 // the same point, so an end still off after four moves circles outside: the line misses the
 // screen. Every crossing taken lies between a and b, so the result fits an int.
-bool moveOnScreen(End& p, End a, End b) {
+bool moveOnScreen(Point& p, Point a, Point b) {
     for (int move = 0; move < 4; ++move) {
         bool crossed;
         if (p.x < 0) {
@@ -83,56 +74,22 @@ bool moveOnScreen(End& p, End a, End b) {
 // Cuts the line to the screen; false when nothing of it is left. Each end is moved on its own,
 // and the test of a line wholly beyond an edge looks at the original ends only, so the result
 // does not depend on which end is named first.
-bool clipToScreen(End& p, End& q) {
-    const End a = p;
-    const End b = q;
+bool clipToScreen(Point& p, Point& q) {
+    const Point a = p;
+    const Point b = q;
     if ((a.x < 0 && b.x < 0) || (a.x > screenWidth - 1 && b.x > screenWidth - 1) ||
         (a.y < 0 && b.y < 0) || (a.y > screenHeight - 1 && b.y > screenHeight - 1))
         return false;
     return moveOnScreen(p, a, b) && moveOnScreen(q, a, b);
 }
 
-// The shorter axis moves by floor(k * minor / major + 3/4) at step k of the longer axis.
-constexpr int minorMove(int k, int major, int minor) {
-    return major == 0 ? 0 : (4 * k * minor + 3 * major) / (4 * major);
-}
-
-// A short line's pixels as offsets from its left end, found by its run to the right (0 to
-// shortReach) and its rise (-shortReach to shortReach) alone. Offsets past the line's last
-// pixel are 0, which paints the left end again, so every short line is the same stores with no
-// branch on its length, slope or direction. Every worm segment fits: its ends lie at most 9
-// pixels apart along either axis.
-constexpr int shortReach = 9;
-constexpr int shortRises = 2 * shortReach + 1;
-using ShortLine = std::array<std::int16_t, shortReach + 1>;
-using ShortLines = std::array<ShortLine, (shortReach + 1) * shortRises>;
-
-constexpr ShortLines makeShortLines() {
-    ShortLines table{};
-    for (int run = 0; run <= shortReach; ++run)
-        for (int rise = -shortReach; rise <= shortReach; ++rise) {
-            ShortLine& line = table[static_cast<std::size_t>(run * shortRises + rise + shortReach)];
-            const int dY = rise < 0 ? -rise : rise;
-            const bool steep = dY >= run;
-            const int major = steep ? dY : run;
-            const int minor = steep ? run : dY;
-            for (int k = 0; k <= major; ++k) {
-                const int m = minorMove(k, major, minor);
-                const int dx = steep ? m : k;
-                const int dy = steep ? k : m;
-                line[static_cast<std::size_t>(k)] =
-                    static_cast<std::int16_t>(dx + (rise < 0 ? -dy : dy) * screenWidth);
-            }
-        }
-    return table;
-}
-
-constexpr ShortLines shortLines = makeShortLines();
+} // namespace
 
 // A longer line from its left end: along the longer axis every step moves one pixel, the
 // shorter axis moves by floor(k * minor / major + 3/4), kept as an exact remainder of
 // 4 * k * minor + 3 * major over 4 * major, with no division and no branch per pixel.
-[[gnu::noinline]] void plotLong(std::uint8_t* start, int run, int rise, std::uint8_t colour) {
+[[gnu::noinline]] void linePixels::plotLong(std::uint8_t* start, int run, int rise,
+                                            std::uint8_t colour) {
     const bool climbing = rise < 0;
     const int dY = climbing ? -rise : rise;
     const bool steep = dY >= run;
@@ -157,50 +114,14 @@ constexpr ShortLines shortLines = makeShortLines();
     }
 }
 
-// Plots a line whose ends are both on the screen, from the end with the smaller x (a when the
-// x are equal). The left end is picked by a mask, not a branch: the worms' segments turn every
-// way at random.
-inline void plot(Screen& screen, End a, End b, std::uint8_t colour) {
-    const int swap = -static_cast<int>(b.x < a.x); // all ones when b is the left end
-    const int leftX = a.x ^ ((a.x ^ b.x) & swap);
-    const int leftY = a.y ^ ((a.y ^ b.y) & swap);
-    const int run = ((b.x - a.x) ^ swap) - swap;
-    const int rise = ((b.y - a.y) ^ swap) - swap;
-    std::uint8_t* const start =
-        screen.pixels.data() + static_cast<std::ptrdiff_t>(leftY) * screenWidth + leftX;
-    if ((run | rise) == 0) { // one pixel, as the first point of every worm body
-        *start = colour;
-        return;
-    }
-    if (run <= shortReach && static_cast<unsigned>(rise + shortReach) < shortRises) {
-        const ShortLine& line =
-            shortLines[static_cast<std::size_t>(run * shortRises + rise + shortReach)];
-#pragma GCC unroll 10
-        for (const std::int16_t offset : line)
-            start[offset] = colour;
-        return;
-    }
-    plotLong(start, run, rise, colour);
-}
-
 // Everything off the common path: a colour to limit or refuse, and ends off the screen. Kept
 // out of line, since the cut ends live in memory, which the common path must not pay for.
-[[gnu::noinline]] void drawUncommon(Screen& screen, End a, End b, int colour, const char* where) {
+[[gnu::noinline]] void linePixels::drawUncommon(Screen& screen, Point a, Point b, int colour,
+                                                const char* where) {
     const auto c = static_cast<std::uint8_t>(screenColour(colour, where));
-    screen.graphicsCursor = {b.x, b.y}; // the unclipped second point
+    screen.graphicsCursor = b; // the unclipped second point
     if ((inside(a) && inside(b)) || clipToScreen(a, b)) plot(screen, a, b, c);
 }
-
-inline void drawSegment(Screen& screen, End a, End b, int colour, const char* where) {
-    if (static_cast<unsigned>(colour) > 15u || !inside(a) || !inside(b)) [[unlikely]] {
-        drawUncommon(screen, a, b, colour, where);
-        return;
-    }
-    screen.graphicsCursor = {b.x, b.y}; // the unclipped second point
-    plot(screen, a, b, static_cast<std::uint8_t>(colour));
-}
-
-} // namespace
 
 void drawLine(Screen& screen, int x1, int y1, int x2, int y2, int colour) {
     drawSegment(screen, {x1, y1}, {x2, y2}, colour, "drawLine");

@@ -1,0 +1,46 @@
+// eraseAndDrawChain: a worm's erase and draw in one call, its ends checked against the screen
+// and its colour checked once for the whole chain instead of once per line. Inline, so that the
+// worm step's points stay in registers and the length of its body is known.
+#pragma once
+
+#include <cstddef>
+#include <span>
+
+#include "linePixels.h"
+
+namespace wormfall {
+
+// An old chain of line segments erased and a new one drawn, point by point, exactly as these
+// drawLine calls in this order, for each k: the old segment from erased[k] back to the point
+// before it in black, then the new segment from the point before drawn[k] to drawn[k] in
+// `colour`. The points before erased[0] and drawn[0] are erasedFrom and drawnFrom (for a
+// chain's first point, that point itself: one pixel). The spans have the same length; the
+// cursor ends on the last new point.
+[[gnu::always_inline]] inline void eraseAndDrawChain(Screen& screen, Point erasedFrom,
+                                                     Point drawnFrom, std::span<const Point> erased,
+                                                     std::span<const Point> drawn, int colour) {
+    using namespace linePixels;
+    const bool common = static_cast<unsigned>(colour) <= 15u && inside(erasedFrom) &&
+                        inside(drawnFrom) && allInside(erased, drawn);
+    Point oldBefore = erasedFrom, newBefore = drawnFrom;
+    if (!common) [[unlikely]] {
+        for (std::size_t k = 0; k < drawn.size(); ++k) {
+            drawSegment(screen, erased[k], oldBefore, 0, "drawLine");
+            drawSegment(screen, newBefore, drawn[k], colour, "drawLine");
+            oldBefore = erased[k];
+            newBefore = drawn[k];
+        }
+        return;
+    }
+    const auto c = static_cast<std::uint8_t>(colour);
+#pragma GCC unroll 5
+    for (std::size_t k = 0; k < drawn.size(); ++k) {
+        plot(screen, erased[k], oldBefore, 0);
+        plot(screen, newBefore, drawn[k], c);
+        oldBefore = erased[k];
+        newBefore = drawn[k];
+    }
+    if (!drawn.empty()) screen.graphicsCursor = drawn.back();
+}
+
+} // namespace wormfall
