@@ -25,40 +25,47 @@ inline constexpr double piOver2Part2 = 6.07710050630396597660e-11; // the next 3
 inline constexpr double piOver2Part3 = 2.02226624879595063154e-21; // pi/2 - part 1 - part 2
 inline constexpr double doubtMargin = 0x1p-44; // far beyond the error of either way
 
+// x - n pi/2 for the whole number n nearest x * 2/pi, from d = x, a single; the low bits of
+// `shifted` hold n mod 4. The same operations whether Real is one double or a vector of them
+// (singleTrigLanes.cpp), so every lane gives the very double of the one-at-a-time path.
+template <class Real> [[gnu::always_inline]] inline Real reduceQuarterTurns(Real d, Real& shifted) {
+    constexpr double shifter = 0x1.8p52; // adding it rounds to a whole number in the low bits
+    shifted = d * twoOverPi + shifter;
+    const Real n = shifted - shifter;
+    const Real r = d - n * piOver2Part1; // exact
+    return (r - n * piOver2Part2) - n * piOver2Part3;
+}
+
 struct Reduced {
     double y;          // x - n pi/2
     unsigned quadrant; // n mod 4
 };
 
 inline Reduced reduce(float x) {
-    constexpr double shifter = 0x1.8p52; // adding it rounds to a whole number in the low bits
-    const double d = x;
-    const double shifted = d * twoOverPi + shifter;
-    const double n = shifted - shifter;
-    const double r = d - n * piOver2Part1; // exact
-    const double y = (r - n * piOver2Part2) - n * piOver2Part3;
+    double shifted;
+    const double y = reduceQuarterTurns(static_cast<double>(x), shifted);
     return {y, static_cast<unsigned>(std::bit_cast<std::uint64_t>(shifted) & 3u)};
 }
 
 // The polynomials are taken two terms at a time (Estrin's scheme), for a
 // shorter wait than term by term at the same accuracy.
-inline double kernelCos(double y) {
+template <class Real> [[gnu::always_inline]] inline Real kernelCos(Real y) {
     constexpr double c1 = 4.16666666666666019037e-02, c2 = -1.38888888888741095749e-03,
                      c3 = 2.48015872894767294178e-05, c4 = -2.75573143513906633035e-07,
                      c5 = 2.08757232129817482790e-09, c6 = -1.13596475577881948265e-11;
-    const double z = y * y;
-    const double z2 = z * z;
-    const double p = (c1 + z * c2) + z2 * (c3 + z * c4) + (z2 * z2) * (c5 + z * c6);
+    const Real z = y * y;
+    const Real z2 = z * z;
+    const Real p = (c1 + z * c2) + z2 * (c3 + z * c4) + (z2 * z2) * (c5 + z * c6);
     return 1.0 - (0.5 * z - z2 * p);
 }
 
-inline double kernelSin(double y) {
+template <class Real> [[gnu::always_inline]] inline Real kernelSin(Real y) {
     constexpr double s1 = -1.66666666666666324348e-01, s2 = 8.33333333332248946124e-03,
                      s3 = -1.98412698298579493134e-04, s4 = 2.75573137070700676789e-06,
                      s5 = -2.50507602534068634195e-08, s6 = 1.58969099521155010221e-10;
-    const double z = y * y;
-    const double z2 = z * z;
-    const double p = (s1 + z * s2) + z2 * (s3 + z * s4) + (z2 * z2) * (s5 + z * s6);
+    const Real z = y * y;
+    const Real z2 = z * z;
+    const Real p = (s1 + z * s2) + z2 * (s3 + z * s4) + (z2 * z2) * (s5 + z * s6);
     return y * (1.0 + z * p); // a product, so that sin(-0) stays -0
 }
 
