@@ -24,6 +24,7 @@ void crawlSweep(PrimedRun& run) {
     st.turnAngle = st.turnAngle + 0.08f;
     if (st.turnAngle > 6.28f) st.turnAngle = 0;
     st.waveClock = st.waveClock + 0.2f;
+    prepareSweep(st);
     for (int i = 1; i <= st.wormCount; ++i)
         drawWorm(run.sv, st, w.anchorX[i], w.anchorY[i], 5, 5, 7, w.heading[i], w.wavePhase[i],
                  w.turnSign[i], w.colour[i]);

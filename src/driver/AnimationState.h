@@ -29,6 +29,15 @@ struct BodyRing {
     std::array<std::int16_t, ringSlots> ringY{};
 };
 
+// The worm steps' angles for the sweep about to be drawn, with their cosines and sines, worked
+// out for all worms at once by prepareSweep. A worm step takes its entry only when its own
+// angles are exactly the entry's, so a table left from another sweep is merely not used.
+struct SweepAngles {
+    int worms = 0; // entries for worms 1 to worms
+    // Worm i's axis angle at 2 (i - 1), its swing angle at 2 (i - 1) + 1.
+    std::array<float, 2 * maxWorms> angle{}, cos{}, sin{};
+};
+
 using FigureSprite = std::array<std::uint8_t, figureSpriteBytes>;
 
 struct AnimationState {
@@ -39,6 +48,7 @@ struct AnimationState {
     std::string polledKey;
     WormTable worms;
     BodyRing ring;
+    SweepAngles sweepAngles;
     FigureSprite figureSprite{};
 
     // The finale's own.

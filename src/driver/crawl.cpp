@@ -52,6 +52,7 @@ void crawlFrame(Services& sv, AnimationState& st) {
     st.turnAngle = st.turnAngle + turnStep;
     if (st.turnAngle > turnWrap) st.turnAngle = 0;
     st.waveClock = st.waveClock + waveStep;
+    prepareSweep(st);
     const WormTable& w = st.worms;
     for (int i = 1; i <= st.wormCount; ++i)
         drawWorm(sv, st, w.anchorX[i], w.anchorY[i], crawlWorm.segmentCount, crawlWorm.spacing,

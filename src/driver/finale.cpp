@@ -34,6 +34,7 @@ void finaleStart(Services& sv, AnimationState& st) {
 
 void hop(Services& sv, AnimationState& st) {
     sv.moment = {Phase::hop, 0};
+    prepareSweep(st);
     for (int i = 1; i <= st.wormCount; ++i) {
         st.worms.anchorY[i] = st.worms.anchorY[i] - hopHeight;
         drawFinaleWorm(sv, st, i);
@@ -61,6 +62,7 @@ void fall(Services& sv, AnimationState& st) {
     do {
         const int sweep = ++st.fallSweeps;
         sv.moment = {Phase::fall, sweep};
+        prepareSweep(st);
         for (int i = 1; i <= st.wormCount; ++i)
             fallStep(sv, st, i);
         presentFrame(sv, {Phase::fall, sweep}, fallSweepSeconds);

@@ -1,37 +1,51 @@
 #include "worm.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "screen/Draw.h"
+#include "screen/chain.h"
 #include "screen/singleMath.h"
-#include "screen/singleTrig.h"
+#include "sweepAngles.h"
 
 namespace wormfall {
 namespace {
+
+float axialStartOf(float segmentCount, float spacing) {
+    return -((segmentCount - 1.0f) * spacing) / 2.0f;
+}
+
+// Body point `point`'s place along the axis.
+float axialAt(float point, float spacing, float axialStart) {
+    return (point - 1.0f) * spacing + axialStart;
+}
 
 std::int16_t waveFactorAt(float axialStart, float axial, float amplitude) {
     return static_cast<std::int16_t>(
         roundToInt(cosSingle((axialStart - axial) / 5.0f) * amplitude));
 }
 
-// The wave's shape along the body depends only on the body shape; for the two the animation
-// draws it is worked out once, at start-up. Any other shape is worked out point by point.
+// Along the body, the two shapes the animation draws have the same five points; their places
+// and wave factors are worked out once, at start-up. Any other shape is worked out point by
+// point.
 constexpr int shapePoints = 5;
 static_assert(crawlWorm.segmentCount == shapePoints && primingWorm.segmentCount == shapePoints);
 
 struct WaveShape {
     WormShape body;
+    std::array<float, shapePoints> axial;
     std::array<std::int16_t, shapePoints> factor;
 };
 
 WaveShape waveShapeOf(WormShape body) {
-    WaveShape shape{body, {}};
-    const float axialStart = -((body.segmentCount - 1.0f) * body.spacing) / 2.0f;
-    for (int j = 1; j <= shapePoints; ++j) {
-        const float axial = static_cast<float>(j - 1) * body.spacing + axialStart;
-        shape.factor[static_cast<std::size_t>(j - 1)] =
-            waveFactorAt(axialStart, axial, body.amplitude);
+    WaveShape shape{body, {}, {}};
+    const float axialStart = axialStartOf(body.segmentCount, body.spacing);
+    float point = 1;
+    for (std::size_t k = 0; k < shapePoints; ++k, point += 1.0f) {
+        shape.axial[k] = axialAt(point, body.spacing, axialStart);
+        shape.factor[k] = waveFactorAt(axialStart, shape.axial[k], body.amplitude);
     }
     return shape;
 }
@@ -47,70 +61,89 @@ const WaveShape* knownWaveShape(float segmentCount, float spacing, float amplitu
     return nullptr;
 }
 
+// What every body point of one call shares.
+struct Placing {
+    float anchorX, anchorY;
+    CosSin axis;
+    float swing; // the cosine of the swing angle
+};
+
+// A new body point. Each sum is formed once and serves both the segment's end and the ring
+// entry, so that the erase one sweep later meets the drawn pixels exactly.
+[[gnu::always_inline]] inline Point newPoint(const Placing& p, float axial,
+                                             std::int16_t waveFactor) {
+    const float lateral = static_cast<float>(waveFactor) * p.swing;
+    const float offsetX = axial * p.axis.cos - lateral * p.axis.sin;
+    const float offsetY = axial * p.axis.sin + lateral * p.axis.cos;
+    return {roundToInt(p.anchorX + offsetX), roundToInt(p.anchorY + offsetY)};
+}
+
+// The next ring slot's point, the old body's, replaced by the new body's; `cursor` is the ring
+// cursor, kept in a register for the call.
+[[gnu::always_inline]] inline Point swapIntoRing(BodyRing& ring, int& cursor, int ringLength,
+                                                 Point drawn) {
+    if (++cursor > ringLength) cursor = 1;
+    const auto s = static_cast<std::size_t>(cursor);
+    const Point old{ring.ringX[s], ring.ringY[s]};
+    ring.ringX[s] = static_cast<std::int16_t>(drawn.x);
+    ring.ringY[s] = static_cast<std::int16_t>(drawn.y);
+    return old;
+}
+
 } // namespace
 
 void drawWorm(Services& sv, AnimationState& st, float anchorX, float anchorY, float segmentCount,
               float spacing, float amplitude, float heading, float wavePhase, float turnSign,
               float colour) {
     Screen& screen = sv.screen;
-    BodyRing& ring = st.ring;
-    const float axialStart = -((segmentCount - 1.0f) * spacing) / 2.0f;
-    const CosSin axis = cosSinSingle(turnSign * st.turnAngle + heading);
-    // Same for every body point of the call.
-    const float swing = cosSinSingle(wavePhase + st.waveClock).cos;
     const int drawColour = roundToInt(colour);
     const int ringLength = static_cast<int>(segmentCount) * st.wormCount;
-    const WaveShape* shape = knownWaveShape(segmentCount, spacing, amplitude);
+    const WaveShape* const shape = knownWaveShape(segmentCount, spacing, amplitude);
+    // The sweep's table is by worm: the one whose slots come next, five to a worm in the two
+    // shapes the animation draws.
+    const int firstSlot = st.ringCursor + 1 > ringLength ? 1 : st.ringCursor + 1;
+    const int worm = shape ? (firstSlot - 1) / shapePoints + 1 : 0;
+    const WormTrig trig = wormTrig(st.sweepAngles, worm, axisAngle(turnSign, st.turnAngle, heading),
+                                   swingAngle(wavePhase, st.waveClock));
+    const Placing placing{anchorX, anchorY, trig.axis, trig.swing};
 
-    int oldX = 0, oldY = 0, prevX = 0, prevY = 0;
-    int j = 1;        // the body point erased and drawn next
-    int computed = 0; // body points worked out so far
+    // The new points are worked out and swapped into the ring for the old ones first, then the
+    // old segments are erased and the new ones drawn, point by point.
+    int cursor = st.ringCursor;
+    if (shape) {
+        std::array<Point, shapePoints> oldPoints, newPoints;
+        for (std::size_t k = 0; k < shapePoints; ++k) {
+            newPoints[k] = newPoint(placing, shape->axial[k], shape->factor[k]);
+            oldPoints[k] = swapIntoRing(st.ring, cursor, ringLength, newPoints[k]);
+        }
+        st.ringCursor = cursor;
+        eraseAndDrawChain(screen, oldPoints[0], newPoints[0], oldPoints, newPoints, drawColour);
+        return;
+    }
+
+    // Any other shape: up to 8 body points at a time.
+    const float axialStart = axialStartOf(segmentCount, spacing);
+    Point oldBefore, newBefore; // the point before the next one, on the old body and on the new
+    bool first = true;
     float point = 1;
     while (point <= segmentCount) {
-        // The new points of up to 16 body points are worked out first, so that the
-        // lines below do not wait for the arithmetic; nothing the lines do changes
-        // them.
-        std::array<int, 16> newX, newY;
-        int count = 0;
-        for (; count < 16 && point <= segmentCount; ++count, ++computed, point += 1.0f) {
-            const float axial = (point - 1.0f) * spacing + axialStart;
-            const std::int16_t waveFactor = shape
-                                                ? shape->factor[static_cast<std::size_t>(computed)]
-                                                : waveFactorAt(axialStart, axial, amplitude);
-            const float lateral = static_cast<float>(waveFactor) * swing;
-            const float offsetX = axial * axis.cos - lateral * axis.sin;
-            const float offsetY = axial * axis.sin + lateral * axis.cos;
-            // Each sum is formed once and serves both the segment's end and the ring
-            // entry, so the erase one sweep later meets the drawn pixels exactly.
-            newX[static_cast<std::size_t>(count)] = roundToInt(anchorX + offsetX);
-            newY[static_cast<std::size_t>(count)] = roundToInt(anchorY + offsetY);
+        std::array<Point, 8> oldPoints, newPoints;
+        std::size_t count = 0;
+        for (; count < newPoints.size() && point <= segmentCount; ++count, point += 1.0f) {
+            const float axial = axialAt(point, spacing, axialStart);
+            newPoints[count] = newPoint(placing, axial, waveFactorAt(axialStart, axial, amplitude));
+            oldPoints[count] = swapIntoRing(st.ring, cursor, ringLength, newPoints[count]);
         }
-
-        for (int k = 0; k < count; ++k, ++j) {
-            if (++st.ringCursor > ringLength) st.ringCursor = 1;
-            const auto s = static_cast<std::size_t>(st.ringCursor);
-            const int ringX = ring.ringX[s];
-            const int ringY = ring.ringY[s];
-            if (j == 1) {
-                oldX = ringX;
-                oldY = ringY;
-            }
-            drawLine(screen, ringX, ringY, oldX, oldY, 0);
-            oldX = ringX;
-            oldY = ringY;
-
-            const int x = newX[static_cast<std::size_t>(k)];
-            const int y = newY[static_cast<std::size_t>(k)];
-            if (j == 1) {
-                prevX = x;
-                prevY = y;
-            }
-            drawLine(screen, prevX, prevY, x, y, drawColour);
-            prevX = x;
-            prevY = y;
-            ring.ringX[s] = static_cast<std::int16_t>(x);
-            ring.ringY[s] = static_cast<std::int16_t>(y);
+        st.ringCursor = cursor;
+        if (first) { // the body's first point: a single pixel of each
+            oldBefore = oldPoints[0];
+            newBefore = newPoints[0];
+            first = false;
         }
+        eraseAndDrawChain(screen, oldBefore, newBefore, std::span(oldPoints).first(count),
+                          std::span(newPoints).first(count), drawColour);
+        oldBefore = oldPoints[count - 1];
+        newBefore = newPoints[count - 1];
     }
 }
 

@@ -17,6 +17,12 @@ struct WormShape {
 inline constexpr WormShape crawlWorm{5, 5, 7};   // every sweep of the crawl and the finale
 inline constexpr WormShape primingWorm{5, 5, 5}; // the priming sweep, drawn in black
 
+// Works out the angles of every worm's step in the sweep about to be drawn (from the worm table,
+// the turn angle and the wave clock as they stand), so that each step finds its cosines and
+// sines ready. A step whose angles differ from its entry works them out itself, so the sweep's
+// pixels are the same with this or without it.
+void prepareSweep(AnimationState& st);
+
 void drawWorm(Services& sv, AnimationState& st, float anchorX, float anchorY, float segmentCount,
               float spacing, float amplitude, float heading, float wavePhase, float turnSign,
               float colour);

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <random>
 
 #include "screen/Draw.h"
+#include "screen/singleMath.h"
 #include "worm/worm.h"
 
 namespace wormfall {
@@ -113,6 +115,128 @@ TEST_F(WormFixture, ManySweepsLeaveNoStrayPixel) {
         ASSERT_NE(explained.pixels[k], 0) << "stray pixel at " << k % 640 << "," << k / 640;
     }
     EXPECT_GT(lit, 500);
+}
+
+// A worm table of 50 worms at random, and sweeps as the crawl draws them: with the sweep's
+// angles prepared, unprepared, or prepared and then made stale by a wave clock moved after it.
+struct SweepRun {
+    std::unique_ptr<Services> sv = std::make_unique<Services>();
+    std::unique_ptr<AnimationState> st = std::make_unique<AnimationState>();
+
+    explicit SweepRun(unsigned seed) {
+        std::mt19937 rng(seed);
+        std::uniform_real_distribution<float> unit(0, 1);
+        st->wormCount = 50;
+        WormTable& w = st->worms;
+        for (int i = 1; i <= 50; ++i) {
+            w.anchorX[i] = 20 + 600 * unit(rng);
+            w.anchorY[i] = 20 + 420 * unit(rng);
+            w.heading[i] = 6 * unit(rng);
+            w.wavePhase[i] = 6 * unit(rng);
+            w.turnSign[i] = unit(rng) < 0.5f ? 1.0f : -1.0f;
+            w.colour[i] = static_cast<float>(3 + i % 4);
+        }
+    }
+
+    // Stale: prepared before the wave clock moves.
+    enum class Angles { prepared, unprepared, stale };
+    void sweep(Angles angles, float clockStep) {
+        st->turnAngle = st->turnAngle + 0.08f;
+        if (angles == Angles::stale) prepareSweep(*st);
+        st->waveClock = st->waveClock + clockStep;
+        if (angles == Angles::prepared) prepareSweep(*st);
+        const WormTable& w = st->worms;
+        for (int i = 1; i <= st->wormCount; ++i)
+            drawWorm(*sv, *st, w.anchorX[i], w.anchorY[i], 5, 5, 7, w.heading[i], w.wavePhase[i],
+                     w.turnSign[i], w.colour[i]);
+    }
+};
+
+// The prepared angles only save time: the pixels, the ring and its cursor are the same.
+TEST(WormSweeps, PreparedAnglesGiveTheSamePixelsAsWorkedOutOnes) {
+    SweepRun prepared(3), workedOut(3);
+    for (int sweep = 0; sweep < 400; ++sweep) {
+        const float clockStep = 0.2f * static_cast<float>(1 + sweep % 3);
+        prepared.sweep(sweep % 7 == 3 ? SweepRun::Angles::stale : SweepRun::Angles::prepared,
+                       clockStep);
+        workedOut.sweep(SweepRun::Angles::unprepared, clockStep);
+        ASSERT_TRUE(prepared.sv->screen.pixels == workedOut.sv->screen.pixels) << sweep;
+    }
+    EXPECT_TRUE(prepared.st->ring.ringX == workedOut.st->ring.ringX);
+    EXPECT_TRUE(prepared.st->ring.ringY == workedOut.st->ring.ringY);
+    EXPECT_EQ(prepared.st->ringCursor, workedOut.st->ringCursor);
+}
+
+// One worm step by its rules, one drawLine per segment and the library's cosine and sine: the
+// oracle for a body of another shape, worked out point by point.
+void stepByTheRules(Screen& screen, AnimationState& st, float anchorX, float anchorY,
+                    float segmentCount, float spacing, float amplitude, float heading,
+                    float wavePhase, float turnSign, int colour) {
+    const float axialStart = -((segmentCount - 1.0f) * spacing) / 2.0f;
+    const float angle = turnSign * st.turnAngle + heading;
+    const float axisCos = cosSingle(angle), axisSin = sinSingle(angle);
+    const float swing = cosSingle(wavePhase + st.waveClock);
+    int oldX = 0, oldY = 0;
+    float prevX = 0, prevY = 0;
+    int j = 1;
+    for (float point = 1; point <= segmentCount; point += 1.0f, ++j) {
+        const float axial = (point - 1.0f) * spacing + axialStart;
+        const auto waveFactor = static_cast<std::int16_t>(
+            std::lrint(cosSingle((axialStart - axial) / 5.0f) * amplitude));
+        const float lateral = static_cast<float>(waveFactor) * swing;
+        const float offsetX = axial * axisCos - lateral * axisSin;
+        const float offsetY = axial * axisSin + lateral * axisCos;
+        if (++st.ringCursor > static_cast<int>(segmentCount) * st.wormCount) st.ringCursor = 1;
+        const int s = st.ringCursor;
+        if (j == 1) {
+            oldX = st.ring.ringX[s];
+            oldY = st.ring.ringY[s];
+            prevX = offsetX;
+            prevY = offsetY;
+        }
+        drawLine(screen, st.ring.ringX[s], st.ring.ringY[s], oldX, oldY, 0);
+        oldX = st.ring.ringX[s];
+        oldY = st.ring.ringY[s];
+        drawLine(screen, anchorX + prevX, anchorY + prevY, anchorX + offsetX, anchorY + offsetY,
+                 colour);
+        prevX = offsetX;
+        prevY = offsetY;
+        st.ring.ringX[s] = static_cast<std::int16_t>(std::lrint(anchorX + offsetX));
+        st.ring.ringY[s] = static_cast<std::int16_t>(std::lrint(anchorY + offsetY));
+    }
+}
+
+// Bodies longer than the step works out at once (8 points), a whole number of them and not, and
+// a few points with a wider wave: the same pixels, ring and cursor as the rules give.
+TEST(WormShapes, OtherShapesFollowTheRules) {
+    struct Shape {
+        float segmentCount, spacing, amplitude;
+    } shapes[] = {{12, 3, 4}, {16, 2, 9}, {8, 4, 6}, {3.5f, 6, 11}, {1, 5, 7}};
+    for (const Shape& shape : shapes) {
+        auto sv = std::make_unique<Services>();
+        auto st = std::make_unique<AnimationState>();
+        auto ruled = std::make_unique<AnimationState>();
+        auto screen = std::make_unique<Screen>();
+        st->wormCount = ruled->wormCount = 3;
+        for (int sweep = 0; sweep < 40; ++sweep) {
+            st->turnAngle = ruled->turnAngle = 0.3f * static_cast<float>(sweep);
+            st->waveClock = ruled->waveClock = 0.7f * static_cast<float>(sweep);
+            for (int i = 1; i <= 3; ++i) {
+                const float x = 100.0f * static_cast<float>(i) + static_cast<float>(sweep);
+                const float heading = 0.9f * static_cast<float>(i);
+                drawWorm(*sv, *st, x, 200, shape.segmentCount, shape.spacing, shape.amplitude,
+                         heading, 0.4f, i % 2 ? 1.0f : -1.0f, static_cast<float>(2 + i));
+                stepByTheRules(*screen, *ruled, x, 200, shape.segmentCount, shape.spacing,
+                               shape.amplitude, heading, 0.4f, i % 2 ? 1.0f : -1.0f, 2 + i);
+            }
+            ASSERT_TRUE(sv->screen.pixels == screen->pixels)
+                << shape.segmentCount << " points, sweep " << sweep;
+            ASSERT_EQ(sv->screen.graphicsCursor, screen->graphicsCursor);
+        }
+        EXPECT_TRUE(st->ring.ringX == ruled->ring.ringX);
+        EXPECT_TRUE(st->ring.ringY == ruled->ring.ringY);
+        EXPECT_EQ(st->ringCursor, ruled->ringCursor);
+    }
 }
 
 } // namespace
