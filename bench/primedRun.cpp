@@ -50,4 +50,29 @@ std::vector<LineCall> recordCrawlSweep(PrimedRun& run) {
     return calls;
 }
 
+CrawlRecording::CrawlRecording() {
+    for (int f = 0; f < sweepCount; ++f)
+        sweeps.push_back(recordCrawlSweep(*run));
+    const auto replay = std::make_unique<Screen>(*startScreen);
+    rewind();
+    faithful = true;
+    for (const auto& calls : sweeps) {
+        crawlSweep(*run);
+        for (const LineCall& c : calls)
+            drawLine(*replay, c.x1, c.y1, c.x2, c.y2, c.colour);
+        faithful = faithful && replay->pixels == run->sv.screen.pixels;
+    }
+    rewind();
+}
+
+void CrawlRecording::rewind() {
+    run->sv.screen = *startScreen;
+    run->st = *startState;
+}
+
+CrawlRecording& crawlRecording() {
+    static CrawlRecording r;
+    return r;
+}
+
 } // namespace wormfall

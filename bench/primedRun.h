@@ -39,4 +39,21 @@ struct LineCall {
 // a single pixel.
 std::vector<LineCall> recordCrawlSweep(PrimedRun& run);
 
+// Sixty consecutive crawl sweeps (one second of crawl) from the primed run, their line calls,
+// and the run as it was before them, to go back to.
+struct CrawlRecording {
+    static constexpr int sweepCount = 60;
+    std::unique_ptr<PrimedRun> run = makePrimedRun(60);
+    std::unique_ptr<Screen> startScreen = std::make_unique<Screen>(run->sv.screen);
+    std::unique_ptr<AnimationState> startState = std::make_unique<AnimationState>(run->st);
+    std::vector<std::vector<LineCall>> sweeps;
+    bool faithful = false; // replaying the lines through drawLine gave the sweeps' own screens
+
+    CrawlRecording();
+    void rewind();
+};
+
+// One recording for the whole benchmark run.
+CrawlRecording& crawlRecording();
+
 } // namespace wormfall

@@ -18,41 +18,6 @@
 namespace wormfall {
 namespace {
 
-constexpr int recordedSweeps = 60; // one second of crawl
-
-// Sixty consecutive crawl sweeps from the primed run, and the run as it was before them.
-struct Recording {
-    std::unique_ptr<PrimedRun> run = makePrimedRun(60);
-    std::unique_ptr<Screen> startScreen = std::make_unique<Screen>(run->sv.screen);
-    std::unique_ptr<AnimationState> startState = std::make_unique<AnimationState>(run->st);
-    std::vector<std::vector<LineCall>> sweeps;
-    bool faithful = false; // replaying the lines through drawLine gave the sweeps' own screens
-
-    Recording() {
-        for (int f = 0; f < recordedSweeps; ++f)
-            sweeps.push_back(recordCrawlSweep(*run));
-        const auto replay = std::make_unique<Screen>(*startScreen);
-        rewind();
-        faithful = true;
-        for (const auto& calls : sweeps) {
-            crawlSweep(*run);
-            for (const LineCall& c : calls)
-                drawLine(*replay, c.x1, c.y1, c.x2, c.y2, c.colour);
-            faithful = faithful && replay->pixels == run->sv.screen.pixels;
-        }
-        rewind();
-    }
-    void rewind() {
-        run->sv.screen = *startScreen;
-        run->st = *startState;
-    }
-};
-
-Recording& recording() {
-    static Recording r;
-    return r;
-}
-
 // A software renderer on a surface of `depth` bits (8: indexed with the 16 colours; 32: ARGB).
 struct Peer {
     SDL_Surface* surface = nullptr;
@@ -90,7 +55,7 @@ struct Peer {
 };
 
 bool ready(benchmark::State& state, const Peer* peer) {
-    if (!recording().faithful) {
+    if (!crawlRecording().faithful) {
         state.SkipWithError("the recorded lines do not give the sweeps' screens");
         return false;
     }
@@ -110,7 +75,7 @@ void setSweepCounters(benchmark::State& state) {
 void sdlPeerCrawlSweep(benchmark::State& state) {
     Peer peer(static_cast<int>(state.range(0)));
     if (!ready(state, &peer)) return;
-    const auto& sweeps = recording().sweeps;
+    const auto& sweeps = crawlRecording().sweeps;
     std::size_t f = 0;
     for (auto _ : state) {
         peer.drawSweep(sweeps[f]);
@@ -122,8 +87,8 @@ void sdlPeerCrawlSweep(benchmark::State& state) {
 // The same recorded line calls through our own drawLine: the line services side by side.
 void lineReplayCrawlSweep(benchmark::State& state) {
     if (!ready(state, nullptr)) return;
-    const auto& sweeps = recording().sweeps;
-    auto screen = std::make_unique<Screen>(*recording().startScreen);
+    const auto& sweeps = crawlRecording().sweeps;
+    auto screen = std::make_unique<Screen>(*crawlRecording().startScreen);
     std::size_t f = 0;
     for (auto _ : state) {
         for (const LineCall& c : sweeps[f])
@@ -140,7 +105,7 @@ void lineReplayCrawlSweep(benchmark::State& state) {
 void crawlSweepOverSdlPeer(benchmark::State& state) {
     Peer peer(static_cast<int>(state.range(0)));
     if (!ready(state, &peer)) return;
-    Recording& rec = recording();
+    CrawlRecording& rec = crawlRecording();
     rec.rewind();
     using Clock = std::chrono::steady_clock;
     Clock::duration ours{}, theirs{};
