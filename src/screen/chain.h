@@ -10,6 +10,23 @@
 
 namespace wormfall {
 
+namespace linePixels {
+
+// The chain line by line, as drawLine draws each: for a chain off the screen in part or with a
+// colour to limit or refuse. Out of line, so that the common path stays small.
+[[gnu::noinline]] inline void eraseAndDrawOneByOne(Screen& screen, Point oldBefore, Point newBefore,
+                                                   std::span<const Point> erased,
+                                                   std::span<const Point> drawn, int colour) {
+    for (std::size_t k = 0; k < drawn.size(); ++k) {
+        drawSegment(screen, erased[k], oldBefore, 0, "drawLine");
+        drawSegment(screen, newBefore, drawn[k], colour, "drawLine");
+        oldBefore = erased[k];
+        newBefore = drawn[k];
+    }
+}
+
+} // namespace linePixels
+
 // An old chain of line segments erased and a new one drawn, point by point, exactly as these
 // drawLine calls in this order, for each k: the old segment from erased[k] back to the point
 // before it in black, then the new segment from the point before drawn[k] to drawn[k] in
@@ -22,16 +39,11 @@ namespace wormfall {
     using namespace linePixels;
     const bool common = static_cast<unsigned>(colour) <= 15u && inside(erasedFrom) &&
                         inside(drawnFrom) && allInside(erased, drawn);
-    Point oldBefore = erasedFrom, newBefore = drawnFrom;
     if (!common) [[unlikely]] {
-        for (std::size_t k = 0; k < drawn.size(); ++k) {
-            drawSegment(screen, erased[k], oldBefore, 0, "drawLine");
-            drawSegment(screen, newBefore, drawn[k], colour, "drawLine");
-            oldBefore = erased[k];
-            newBefore = drawn[k];
-        }
+        eraseAndDrawOneByOne(screen, erasedFrom, drawnFrom, erased, drawn, colour);
         return;
     }
+    Point oldBefore = erasedFrom, newBefore = drawnFrom;
     const auto c = static_cast<std::uint8_t>(colour);
 #pragma GCC unroll 5
     for (std::size_t k = 0; k < drawn.size(); ++k) {

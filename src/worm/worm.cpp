@@ -90,41 +90,30 @@ struct Placing {
     return old;
 }
 
-} // namespace
-
-void drawWorm(Services& sv, AnimationState& st, float anchorX, float anchorY, float segmentCount,
-              float spacing, float amplitude, float heading, float wavePhase, float turnSign,
-              float colour) {
-    Screen& screen = sv.screen;
-    const int drawColour = roundToInt(colour);
-    const int ringLength = static_cast<int>(segmentCount) * st.wormCount;
-    const WaveShape* const shape = knownWaveShape(segmentCount, spacing, amplitude);
-    // The sweep's table is by worm: the one whose slots come next, five to a worm in the two
-    // shapes the animation draws.
-    const int firstSlot = st.ringCursor + 1 > ringLength ? 1 : st.ringCursor + 1;
-    const int worm = shape ? (firstSlot - 1) / shapePoints + 1 : 0;
-    const WormTrig trig = wormTrig(st.sweepAngles, worm, axisAngle(turnSign, st.turnAngle, heading),
-                                   swingAngle(wavePhase, st.waveClock));
-    const Placing placing{anchorX, anchorY, trig.axis, trig.swing};
-
-    // The new points are worked out and swapped into the ring for the old ones first, then the
-    // old segments are erased and the new ones drawn, point by point.
+// The new points are worked out and swapped into the ring for the old ones first, then the old
+// segments are erased and the new ones drawn, point by point. In the two shapes the animation
+// draws, the five points at once.
+void drawBody(Screen& screen, AnimationState& st, const WaveShape& shape, const Placing& placing,
+              int ringLength, int colour) {
+    std::array<Point, shapePoints> oldPoints, newPoints;
     int cursor = st.ringCursor;
-    if (shape) {
-        std::array<Point, shapePoints> oldPoints, newPoints;
-        for (std::size_t k = 0; k < shapePoints; ++k) {
-            newPoints[k] = newPoint(placing, shape->axial[k], shape->factor[k]);
-            oldPoints[k] = swapIntoRing(st.ring, cursor, ringLength, newPoints[k]);
-        }
-        st.ringCursor = cursor;
-        eraseAndDrawChain(screen, oldPoints[0], newPoints[0], oldPoints, newPoints, drawColour);
-        return;
+    for (std::size_t k = 0; k < shapePoints; ++k) {
+        newPoints[k] = newPoint(placing, shape.axial[k], shape.factor[k]);
+        oldPoints[k] = swapIntoRing(st.ring, cursor, ringLength, newPoints[k]);
     }
+    st.ringCursor = cursor;
+    eraseAndDrawChain(screen, oldPoints[0], newPoints[0], oldPoints, newPoints, colour);
+}
 
-    // Any other shape: up to 8 body points at a time.
+// Any other shape: its wave factors worked out point by point, up to 8 points at a time. Out of
+// line, so that the animation's own shapes keep their code small.
+[[gnu::noinline]] void drawBody(Screen& screen, AnimationState& st, float segmentCount,
+                                float spacing, float amplitude, const Placing& placing,
+                                int ringLength, int colour) {
     const float axialStart = axialStartOf(segmentCount, spacing);
     Point oldBefore, newBefore; // the point before the next one, on the old body and on the new
     bool first = true;
+    int cursor = st.ringCursor;
     float point = 1;
     while (point <= segmentCount) {
         std::array<Point, 8> oldPoints, newPoints;
@@ -141,10 +130,31 @@ void drawWorm(Services& sv, AnimationState& st, float anchorX, float anchorY, fl
             first = false;
         }
         eraseAndDrawChain(screen, oldBefore, newBefore, std::span(oldPoints).first(count),
-                          std::span(newPoints).first(count), drawColour);
+                          std::span(newPoints).first(count), colour);
         oldBefore = oldPoints[count - 1];
         newBefore = newPoints[count - 1];
     }
+}
+
+} // namespace
+
+void drawWorm(Services& sv, AnimationState& st, float anchorX, float anchorY, float segmentCount,
+              float spacing, float amplitude, float heading, float wavePhase, float turnSign,
+              float colour) {
+    const int drawColour = roundToInt(colour);
+    const int ringLength = static_cast<int>(segmentCount) * st.wormCount;
+    const WaveShape* const shape = knownWaveShape(segmentCount, spacing, amplitude);
+    // The sweep's table is by worm: the one whose slots come next, five to a worm in the two
+    // shapes the animation draws.
+    const int firstSlot = st.ringCursor + 1 > ringLength ? 1 : st.ringCursor + 1;
+    const int worm = shape ? (firstSlot - 1) / shapePoints + 1 : 0;
+    const WormTrig trig = wormTrig(st.sweepAngles, worm, axisAngle(turnSign, st.turnAngle, heading),
+                                   swingAngle(wavePhase, st.waveClock));
+    const Placing placing{anchorX, anchorY, trig.axis, trig.swing};
+    if (shape)
+        drawBody(sv.screen, st, *shape, placing, ringLength, drawColour);
+    else
+        drawBody(sv.screen, st, segmentCount, spacing, amplitude, placing, ringLength, drawColour);
 }
 
 } // namespace wormfall
