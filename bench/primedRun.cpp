@@ -1,5 +1,7 @@
 #include "primedRun.h"
 
+#include <chrono>
+
 #include "driver/phases.h"
 #include "screen/Draw.h"
 #include "worm/worm.h"
@@ -73,6 +75,36 @@ void CrawlRecording::rewind() {
 CrawlRecording& crawlRecording() {
     static CrawlRecording r;
     return r;
+}
+
+InTurn timeInTurn(benchmark::State& state, CrawlRecording& rec, std::size_t block,
+                  const std::function<void(std::size_t sweep)>& theirs) {
+    using Clock = std::chrono::steady_clock;
+    Clock::duration ours{}, other{};
+    std::size_t f = 0;
+    rec.rewind();
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        for (std::size_t k = 0; k < block; ++k)
+            crawlSweep(*rec.run);
+        const auto t1 = Clock::now();
+        for (std::size_t k = 0; k < block; ++k)
+            theirs(f + k);
+        const auto t2 = Clock::now();
+        ours += t1 - t0;
+        other += t2 - t1;
+        state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count() /
+                               static_cast<double>(block));
+        f += block;
+        if (f == rec.sweeps.size()) {
+            f = 0;
+            rec.rewind();
+        }
+    }
+    rec.rewind();
+    return {std::chrono::duration<double>(ours).count(),
+            std::chrono::duration<double>(other).count(),
+            static_cast<double>(state.iterations() * block)};
 }
 
 } // namespace wormfall

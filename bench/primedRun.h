@@ -3,8 +3,11 @@
 // the same busy screen. The sweeps here are the drawing part of a crawl frame and of a fall.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -55,5 +58,18 @@ struct CrawlRecording {
 
 // One recording for the whole benchmark run.
 CrawlRecording& crawlRecording();
+
+// Seconds spent on our sweeps and on the other drawing of them, and how many sweeps each drew.
+struct InTurn {
+    double ours = 0, theirs = 0, sweeps = 0;
+};
+
+// Our whole crawl sweeps (the worm steps with their arithmetic, not only the lines) and
+// `theirs`, another drawing of the same recorded sweeps (given each sweep's number), taken in
+// turn, `block` sweeps at a time, so that both meet the machine at the same moment. An
+// iteration's time is one sweep of each. Every 60 sweeps the run is put back to its start,
+// untimed.
+InTurn timeInTurn(benchmark::State& state, CrawlRecording& rec, std::size_t block,
+                  const std::function<void(std::size_t sweep)>& theirs);
 
 } // namespace wormfall

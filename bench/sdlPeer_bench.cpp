@@ -6,7 +6,6 @@
 
 #include <SDL.h>
 
-#include <chrono>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -99,38 +98,16 @@ void lineReplayCrawlSweep(benchmark::State& state) {
     setSweepCounters(state);
 }
 
-// Our whole crawl sweep (the worm steps with their arithmetic, not only the lines) and the
-// peer drawing that sweep's lines, taken in turn, sweep by sweep, so that both meet the same
-// machine at the same moment. Every 60 sweeps the run is put back to its start, untimed.
+// Our whole crawl sweep and the peer drawing that sweep's lines, in turn, sweep by sweep.
 void crawlSweepOverSdlPeer(benchmark::State& state) {
     Peer peer(static_cast<int>(state.range(0)));
     if (!ready(state, &peer)) return;
     CrawlRecording& rec = crawlRecording();
-    rec.rewind();
-    using Clock = std::chrono::steady_clock;
-    Clock::duration ours{}, theirs{};
-    std::size_t f = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        crawlSweep(*rec.run);
-        const auto t1 = Clock::now();
-        peer.drawSweep(rec.sweeps[f]);
-        const auto t2 = Clock::now();
-        ours += t1 - t0;
-        theirs += t2 - t1;
-        state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
-        if (++f == rec.sweeps.size()) {
-            f = 0;
-            rec.rewind();
-        }
-    }
-    rec.rewind();
-    const auto n = static_cast<double>(state.iterations());
-    const double oursSeconds = std::chrono::duration<double>(ours).count();
-    const double theirSeconds = std::chrono::duration<double>(theirs).count();
-    state.counters["oursPerSecond"] = n / oursSeconds;
-    state.counters["peerPerSecond"] = n / theirSeconds;
-    state.counters["ratio"] = theirSeconds / oursSeconds;
+    const InTurn t =
+        timeInTurn(state, rec, 1, [&](std::size_t sweep) { peer.drawSweep(rec.sweeps[sweep]); });
+    state.counters["oursPerSecond"] = t.sweeps / t.ours;
+    state.counters["peerPerSecond"] = t.sweeps / t.theirs;
+    state.counters["ratio"] = t.theirs / t.ours;
 }
 
 BENCHMARK(sdlPeerCrawlSweep)->Arg(8)->Arg(32);

@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -78,11 +77,10 @@ void storeFloorCrawlSweep(benchmark::State& state) {
         static_cast<double>(stored) / static_cast<double>(state.iterations());
 }
 
-// Ten of our whole crawl sweeps and the floor's stores of the same ten, taken in turn, so that
-// both meet the machine at the same moment; ten at a time, so that reading the clock costs
-// little beside the floor. The floor stores into the run's own screen, which it leaves as it
-// was: each pixel ends with the last of its stores, as in the sweeps. Every 60 sweeps the run
-// is put back to its start, untimed.
+// Our whole crawl sweeps and the floor's stores of the same sweeps, in turn, ten at a time, so
+// that reading the clock costs little beside the floor. The floor stores into the run's own
+// screen, which it leaves as it was: each pixel ends with the last of its stores, as in the
+// sweeps.
 void crawlSweepOverStoreFloor(benchmark::State& state) {
     CrawlRecording& rec = crawlRecording();
     if (!rec.faithful) {
@@ -91,37 +89,13 @@ void crawlSweepOverStoreFloor(benchmark::State& state) {
     }
     const std::vector<SweepStores>& sweeps = sweepStores();
     std::uint8_t* const pixels = rec.run->sv.screen.pixels.data();
-    constexpr std::size_t block = 10;
-    static_assert(CrawlRecording::sweepCount % block == 0);
-    rec.rewind();
-    using Clock = std::chrono::steady_clock;
-    Clock::duration ours{}, floor{};
-    std::size_t f = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        for (std::size_t k = 0; k < block; ++k)
-            crawlSweep(*rec.run);
-        const auto t1 = Clock::now();
-        for (std::size_t k = 0; k < block; ++k)
-            store(sweeps[f + k], pixels);
-        const auto t2 = Clock::now();
-        ours += t1 - t0;
-        floor += t2 - t1;
-        state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count() / block);
-        f += block;
-        if (f == sweeps.size()) {
-            f = 0;
-            rec.rewind();
-        }
-    }
+    static_assert(CrawlRecording::sweepCount % 10 == 0);
+    const InTurn t =
+        timeInTurn(state, rec, 10, [&](std::size_t sweep) { store(sweeps[sweep], pixels); });
     benchmark::DoNotOptimize(pixels);
-    rec.rewind();
-    const auto sweepsDone = static_cast<double>(state.iterations() * block);
-    const double oursSeconds = std::chrono::duration<double>(ours).count();
-    const double floorSeconds = std::chrono::duration<double>(floor).count();
-    state.counters["oursPerSecond"] = sweepsDone / oursSeconds;
-    state.counters["floorPerSecond"] = sweepsDone / floorSeconds;
-    state.counters["ratio"] = oursSeconds / floorSeconds;
+    state.counters["oursPerSecond"] = t.sweeps / t.ours;
+    state.counters["floorPerSecond"] = t.sweeps / t.theirs;
+    state.counters["ratio"] = t.ours / t.theirs;
 }
 
 BENCHMARK(storeFloorCrawlSweep);
