@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -68,9 +69,13 @@ int main(int argc, char** argv) {
         });
     for (std::thread& thread : pool)
         thread.join();
-    std::printf("%ld singles checked on %zu paths (of 1, 2 and 4 lanes: %s), %ld differ; %ld had a "
-                "value left to the library\n",
-                checked.load(), paths.size(), paths.size() == 3 ? "all" : "the first two",
-                wrong.load(), toLibrary.load());
+    std::string lanes;
+    for (const TrigLanes path : paths)
+        lanes += (lanes.empty() ? "" : ", ") + std::string(path == TrigLanes::one   ? "1"
+                                                           : path == TrigLanes::two ? "2"
+                                                                                    : "4");
+    std::printf("%ld singles checked on each path (%s lanes), %ld differ; %ld had a value left to "
+                "the library\n",
+                checked.load(), lanes.c_str(), wrong.load(), toLibrary.load());
     return wrong.load() == 0 ? 0 : 1;
 }
