@@ -299,7 +299,7 @@ TEST(GifRecorder, anUnwritableGifIsReportedWithTheOutputStatus) {
 
 TEST(GifOptions, gifAndGifUntilAreReadAndChecked) {
     const ParsedOptions good = parseOptions({"--gif", "run.gif", "--gif-until", "rise:20"});
-    EXPECT_EQ(good.error, "");
+    EXPECT_EQ(good.line.outcome, CommandLineOutcome::run);
     EXPECT_EQ(good.options.gifFile, "run.gif");
     EXPECT_EQ(good.options.gifUntil, (Moment{Phase::rise, 20}));
     EXPECT_FALSE(parseOptions({"--gif", "run.gif"}).options.gifUntil.has_value());
@@ -307,14 +307,14 @@ TEST(GifOptions, gifAndGifUntilAreReadAndChecked) {
     const std::pair<std::vector<std::string>, std::string> bad[] = {
         {{"--gif-until", "end"}, "--gif-until: needs --gif FILE to write to"},
         {{"--gif", "a.gif", "--gif-until", "primed"},
-         "--gif-until: malformed value 'primed' (see --help)"},
+         "--gif-until: malformed value 'primed' (the screen is not kept at primed; see --help)"},
         {{"--gif", "a.gif", "--gif-until", "rise:392"},
-         "--gif-until: malformed value 'rise:392' (see --help)"},
+         "--gif-until: malformed value 'rise:392' (N of rise:N is a whole number from 1 to 391)"},
         {{"--gif", ""}, "--gif: the path is empty"},
-        {{"--gif"}, "--gif: a value is missing"},
+        {{"--gif"}, "--gif: 1 required FILE missing"},
     };
     for (const auto& [args, message] : bad)
-        EXPECT_EQ(parseOptions(args).error, message);
+        EXPECT_EQ(parseOptions(args).line.text, message);
 }
 
 } // namespace

@@ -39,16 +39,21 @@ TEST(RecordKeyNames, namesGiveThePcKeyTexts) {
         EXPECT_FALSE(keyFromName(bad)) << bad;
 }
 
+// What parsing args found to complain about; empty when they are fine.
+std::string complaint(const std::vector<std::string>& args) {
+    const ParsedOptions p = parseOptions(args);
+    EXPECT_NE(p.line.outcome == CommandLineOutcome::malformed, p.line.text.empty());
+    return p.line.outcome == CommandLineOutcome::malformed ? p.line.text : "";
+}
+
 TEST(RecordOptions, goodArgumentsAreTakenInOrder) {
-    const ParsedOptions p =
-        parseOptions({"--time-of-day", "43210.57",  "--key",       "crawl:12=?", "--key",
-                      "wait=x",        "--key",     "rise:391=up", "--key",      "fall:2=break",
-                      "--key",         "crawl:1==", "--snap",      "crawl:120",  "--snap",
-                      "credit",        "--snap",    "figure",      "--snap",     "hop",
-                      "--snap",        "fall:3",    "--snap",      "rise:1",     "--snap",
-                      "end",           "--out",     "dir",         "--wav",      "t.wav",
-                      "--max-frames",  "500"});
-    ASSERT_EQ(p.error, "");
+    const ParsedOptions p = parseOptions(
+        {"--time-of-day", "43210.57",    "--key",  "crawl:12=?",   "--key",           "wait=x",
+         "--key",         "rise:391=up", "--key",  "fall:2=break", "--key=crawl:1==", "--snap",
+         "crawl:120",     "--snap",      "credit", "--snap",       "figure",          "--snap",
+         "hop",           "--snap",      "fall:3", "--snap",       "rise:1",          "--snap=end",
+         "--out",         "dir",         "--wav",  "t.wav",        "--max-frames",    "0500"});
+    ASSERT_EQ(p.line.outcome, CommandLineOutcome::run) << p.line.text;
     const RecordOptions& o = p.options;
     ASSERT_TRUE(o.timeOfDay);
     EXPECT_DOUBLE_EQ(*o.timeOfDay, 43210.57);
@@ -68,14 +73,23 @@ TEST(RecordOptions, goodArgumentsAreTakenInOrder) {
     EXPECT_EQ(o.snaps, snaps);
     EXPECT_EQ(o.outDir, "dir");
     EXPECT_EQ(o.wavFile, "t.wav");
-    EXPECT_EQ(o.maxFrames, 500);
-    EXPECT_FALSE(o.help);
+    EXPECT_EQ(o.maxFrames, 500); // a leading zero is still a decimal
+    EXPECT_EQ(o.keysGiven[4], "crawl:1==");
 
     const ParsedOptions defaults = parseOptions({});
-    EXPECT_EQ(defaults.error, "");
+    EXPECT_EQ(defaults.line.outcome, CommandLineOutcome::run);
     EXPECT_FALSE(defaults.options.timeOfDay); // the clock
     EXPECT_EQ(defaults.options.maxFrames, 100000);
-    EXPECT_TRUE(parseOptions({"--help"}).options.help);
+    // The last of an option given twice counts, as it always did.
+    EXPECT_EQ(*parseOptions({"--time-of-day", "1", "--time-of-day=2"}).options.timeOfDay, 2.0);
+    const ParsedOptions help = parseOptions({"--snap", "end", "--help"});
+    EXPECT_EQ(help.line.outcome, CommandLineOutcome::help);
+    for (const char* option : {"--time-of-day", "--key", "--snap", "--out", "--wav", "--gif",
+                               "--gif-until", "--max-frames", "--help", "--version"})
+        EXPECT_NE(help.line.text.find(option), std::string::npos) << option;
+    const ParsedOptions version = parseOptions({"--version"});
+    EXPECT_EQ(version.line.outcome, CommandLineOutcome::version);
+    EXPECT_EQ(version.line.text, std::string("wormfall-record ") + WORMFALL_VERSION + "\n");
 }
 
 TEST(RecordOptions, malformedArgumentsAreRefusedNamingTheOption) {
@@ -87,11 +101,23 @@ TEST(RecordOptions, malformedArgumentsAreRefusedNamingTheOption) {
         {{"--time-of-day", "-1"}, "--time-of-day"},
         {{"--time-of-day", "86400"}, "--time-of-day"},
         {{"--time-of-day", "nan"}, "--time-of-day"},
+        {{"--time-of-day", "inf"}, "--time-of-day"},
+        {{"--time-of-day", "0x10"}, "--time-of-day"},
+        {{"--time-of-day", " 12"}, "--time-of-day"},
+        {{"--time-of-day", "12 "}, "--time-of-day"},
+        {{"--time-of-day", "+12"}, "--time-of-day"},
+        {{"--time-of-day", "1e3"}, "--time-of-day"},
+        {{"--time-of-day", "1.2.3"}, "--time-of-day"},
+        {{"--time-of-day", "."}, "--time-of-day"},
         {{"--time-of-day"}, "--time-of-day"},
         {{"--key", "crawl:5"}, "--key"},
         {{"--key", "crawl:0=a"}, "--key"},
         {{"--key", "crawl:-2=a"}, "--key"},
         {{"--key", "crawl:x=a"}, "--key"},
+        {{"--key", "crawl:0x10=a"}, "--key"},
+        {{"--key", "crawl: 1=a"}, "--key"},
+        {{"--key", "crawl:+1=a"}, "--key"},
+        {{"--key", "crawl:2000000001=a"}, "--key"},
         {{"--key", "crawl:=a"}, "--key"},
         {{"--key", "credit=a"}, "--key"},
         {{"--key", "end=a"}, "--key"},
@@ -109,14 +135,45 @@ TEST(RecordOptions, malformedArgumentsAreRefusedNamingTheOption) {
         {{"--max-frames", "0"}, "--max-frames"},
         {{"--max-frames", "12k"}, "--max-frames"},
         {{"--max-frames", "99999999999"}, "--max-frames"},
+        {{"--max-frames", "2000000001"}, "--max-frames"},
+        {{"--max-frames", "0x10"}, "--max-frames"},
+        {{"--max-frames", " 12"}, "--max-frames"},
+        {{"--max-frames", "inf"}, "--max-frames"},
+        {{"--max-frames=-3"}, "--max-frames"},
+        {{"--key", "a", "b"}, "--key"},
         {{"--frames", "3"}, "--frames"},
         {{"extra"}, "extra"},
     };
     for (const auto& c : cases) {
-        const ParsedOptions p = parseOptions(c.args);
-        EXPECT_NE(p.error.find(c.named), std::string::npos) << c.args[0] << ": " << p.error;
-        EXPECT_EQ(p.error.find('\n'), std::string::npos) << p.error;
+        const std::string text = complaint(c.args);
+        EXPECT_EQ(text.find(c.named), 0u) << c.args[0] << ": " << text;
+        EXPECT_EQ(text.find('\n'), std::string::npos) << text;
     }
+}
+
+TEST(RecordOptions, aRefusalSaysWhatIsWantedAndCutsTheValue) {
+    const std::string count = "from 1 to 2000000000";
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--max-frames", "0"}, "--max-frames: malformed value '0' (a whole number " + count + ")"},
+        {{"--key", "crawl:0=a"},
+         "--key: malformed value 'crawl:0=a' (N of crawl:N is a whole number " + count + ")"},
+        {{"--snap", "fall:x"},
+         "--snap: malformed value 'fall:x' (N of fall:N is a whole number " + count + ")"},
+        {{"--key", "rise:392=a"},
+         "--key: malformed value 'rise:392=a' (N of rise:N is a whole number from 1 to 391)"},
+        {{"--key", "crawl:1=\n"},
+         "--key: malformed value 'crawl:1=\\x0a' (KEY is one character or a key name; see --help)"},
+        {{"--key", "crawl:1=" + std::string(100000, 'k')},
+         "--key: malformed value 'crawl:1=kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk'... (100008 characters) "
+         "(KEY is one character or a key name; see --help)"},
+        {{std::string(5000, '-')},
+         std::string(40, '-') + "... (5000 characters): unknown option "
+                                "(see --help)"},
+        {{"--out", "--snap", "end"}, "--out: a value is missing ('--snap' is taken for an option)"},
+        {{"--snap", "end"}, "--snap: needs --out DIR to write to"},
+    };
+    for (const auto& [args, message] : cases)
+        EXPECT_EQ(complaint(args), message) << args[0];
 }
 
 } // namespace

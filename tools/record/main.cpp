@@ -9,17 +9,9 @@
 
 int main(int argc, char** argv) {
     using namespace wormfall;
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    const ParsedOptions parsed = parseOptions(args);
-    if (!parsed.error.empty()) {
-        std::cerr << "wormfall-record: " << parsed.error << '\n';
-        return malformedOptionStatus;
-    }
-    if (parsed.options.help) {
-        std::cout << usageText();
-        return 0;
-    }
-    RecordOptions options = parsed.options;
-    options.progress = isatty(STDERR_FILENO) == 1;
-    return runRecorder(options, std::cerr);
+    ParsedOptions parsed = parseOptions({argv + 1, argv + argc});
+    if (parsed.line.outcome != CommandLineOutcome::run)
+        return endCommandLine(parsed.line, "wormfall-record", outputFailedStatus);
+    parsed.options.progress = isatty(STDERR_FILENO) == 1;
+    return runRecorder(parsed.options, std::cerr);
 }

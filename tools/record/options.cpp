@@ -1,38 +1,18 @@
 #include "options.h"
 
-#include <charconv>
-#include <cmath>
-#include <cstdlib>
+#include <CLI/CLI.hpp>
 
 #include "driver/pacing.h"
 #include "keyNames.h"
+#include "platform/options/plainNumbers.h"
 
 namespace wormfall {
 namespace {
 
 constexpr double secondsPerDay = 86400.0;
 
-// Decimal digits only, at least 1, at most `limit`.
-std::optional<int> countFrom(std::string_view text, int limit) {
-    if (text.empty()) return std::nullopt;
-    for (char c : text)
-        if (c < '0' || c > '9') return std::nullopt;
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size() || value < 1 || value > limit)
-        return std::nullopt;
-    return value;
-}
-
-std::optional<double> secondsFrom(const std::string& text) {
-    if (text.empty()) return std::nullopt;
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || !std::isfinite(value) || value < 0.0 ||
-        value >= secondsPerDay)
-        return std::nullopt;
-    return value;
-}
+const std::string countRange = "from 1 to " + std::to_string(countLimit);
+const std::string riseRange = "from 1 to " + std::to_string(risePlacements);
 
 // The moments a key may be typed at: the polls of the crawl and the rise, and the shown moments
 // without a poll (keys typed then wait in the buffer; a break there is noticed at once).
@@ -45,21 +25,160 @@ bool takesSnapshots(Phase phase) {
     return phase != Phase::primed;
 }
 
-std::optional<ScriptedKey> scriptedKeyFrom(std::string_view text) {
-    const std::size_t eq = text.find('=');
-    if (eq == std::string_view::npos) return std::nullopt;
-    const std::string_view when = text.substr(0, eq);
-    const auto key = keyFromName(text.substr(eq + 1));
-    if (!key) return std::nullopt;
+struct Numbered {
+    std::string_view prefix;
+    Phase phase;
+    int limit;
+};
+constexpr Numbered numberedMoments[] = {{"crawl:", Phase::crawl, countLimit},
+                                        {"fall:", Phase::fall, countLimit},
+                                        {"rise:", Phase::rise, risePlacements}};
+
+// Why name is no moment, as the end of a message: the numbered moment's range when its number is
+// wrong.
+std::string momentProblem(std::string_view name) {
+    for (const Numbered& n : numberedMoments)
+        if (name.starts_with(n.prefix))
+            return "N of " + std::string(n.prefix) + "N is a whole number " +
+                   (n.phase == Phase::rise ? riseRange : countRange);
+    return "not a moment; see --help";
+}
+
+// A --snap or --gif-until moment, from that option's callback.
+Moment snapMoment(const std::string& option, const std::string& value) {
+    const auto moment = momentFromName(value);
+    if (!moment) refuseValue(option, value, momentProblem(value));
+    if (!takesSnapshots(moment->phase))
+        refuseValue(option, value, "the screen is not kept at " + value + "; see --help");
+    return *moment;
+}
+
+ScriptedKey scriptedKey(const std::string& option, const std::string& value) {
+    const std::size_t eq = value.find('=');
+    if (eq == std::string::npos) refuseValue(option, value, "WHEN=KEY; see --help");
+    const std::string when = value.substr(0, eq);
+    const auto key = keyFromName(std::string_view(value).substr(eq + 1));
+    if (!key) refuseValue(option, value, "KEY is one character or a key name; see --help");
     ScriptedKey scripted{{}, false, key->text, key->isBreak};
     if (when == "wait") {
         scripted.atWait = true;
         return scripted;
     }
     const auto moment = momentFromName(when);
-    if (!moment || !takesKeys(moment->phase)) return std::nullopt;
+    if (!moment) refuseValue(option, value, momentProblem(when));
+    if (!takesKeys(moment->phase))
+        refuseValue(option, value, "no key is typed at " + when + "; see --help");
     scripted.moment = *moment;
     return scripted;
+}
+
+// Each value option takes the next argument even when it is an option, so "--out --snap end"
+// is a value forgotten, not a directory named "--snap".
+const std::string& given(const std::string& option, const std::string& value) {
+    if (value.starts_with("--"))
+        throw CLI::ValidationError(option, "a value is missing (" + echoed(value) +
+                                               " is taken for an option)");
+    return value;
+}
+
+std::string path(const std::string& option, const std::string& value) {
+    if (given(option, value).empty()) throw CLI::ValidationError(option, "the path is empty");
+    return value;
+}
+
+const char* const description =
+    "Runs the animation headless on an in-memory screen and records what it shows.";
+
+const std::string footer = R"(Moments (WHEN):
+  crawl:N   just before the poll of crawl frame N, N from 1 to )" +
+                           std::to_string(countLimit) + R"(
+  rise:N    before the poll of rise step N, N from 1 to )" +
+                           std::to_string(risePlacements) + R"(
+  fall:N    when fall sweep N is shown, N from 1 to )" +
+                           std::to_string(countLimit) + R"(
+  figure, primed, credit, hop, end   when that moment is shown
+  wait      (keys only) when waitKey on the credit path finds no key
+Keys are typed at crawl:N, rise:N, wait, figure, primed, hop and fall:N; the screen is kept
+at any moment but primed and wait.
+
+KEY is one printable character or a name, in any letter case: up down left right home end
+pgup pgdn ins del esc enter tab backspace f1..f12 alt-X (letter or digit) ctrl-X (letter)
+break (Ctrl+Break).
+
+Exit status: the run's own (0; 1 when a service failed), 2 for a malformed option, 3 when the
+key script or the frame limit ran out, 4 when an output (or this text) could not be written.)";
+
+void addOptions(CLI::App& app, RecordOptions& o) {
+    app.add_option_function<std::string>(
+           "--time-of-day",
+           [&o](const std::string& v) {
+               o.timeOfDay = plainDecimal(given("--time-of-day", v), 0.0, secondsPerDay);
+               if (!o.timeOfDay)
+                   refuseValue("--time-of-day", v,
+                               "seconds since midnight, a plain decimal from 0 to below 86400");
+           },
+           "the time of day the run seeds from (seconds since midnight, hundredths;\n"
+           "rounded to single precision); default: the clock")
+        ->type_name("SECONDS");
+    app.add_option_function<std::vector<std::string>>(
+           "--key",
+           [&o](const std::vector<std::string>& values) {
+               for (const std::string& v : values) {
+                   o.keys.push_back(scriptedKey("--key", given("--key", v)));
+                   o.keysGiven.push_back(v);
+               }
+           },
+           "type KEY at the moment WHEN (repeatable, typed in the order given)")
+        ->type_name("WHEN=KEY")
+        ->allow_extra_args(false);
+    app.add_option_function<std::vector<std::string>>(
+           "--snap",
+           [&o](const std::vector<std::string>& values) {
+               for (const std::string& v : values)
+                   o.snaps.push_back(snapMoment("--snap", given("--snap", v)));
+           },
+           "keep the screen at WHEN (repeatable)")
+        ->type_name("WHEN")
+        ->allow_extra_args(false);
+    app.add_option_function<std::string>(
+           "--out", [&o](const std::string& v) { o.outDir = path("--out", v); },
+           "write DIR/WHEN.png (':' as '-') and DIR/trace.json; DIR is created")
+        ->type_name("DIR");
+    app.add_option_function<std::string>(
+           "--wav", [&o](const std::string& v) { o.wavFile = path("--wav", v); },
+           "write the tone(s) played as a 48 kHz mono 16-bit WAV file")
+        ->type_name("FILE");
+    app.add_option_function<std::string>(
+           "--gif", [&o](const std::string& v) { o.gifFile = path("--gif", v); },
+           "write the run as an animated GIF at the program's pacing")
+        ->type_name("FILE");
+    app.add_option_function<std::string>(
+           "--gif-until",
+           [&o](const std::string& v) {
+               o.gifUntil = snapMoment("--gif-until", given("--gif-until", v));
+           },
+           "end the GIF at WHEN (a --snap moment), not at the run's end")
+        ->type_name("WHEN");
+    app.add_option_function<std::string>(
+           "--max-frames",
+           [&o](const std::string& v) {
+               const auto frames = plainWholeNumber(given("--max-frames", v), 1, countLimit);
+               if (!frames) refuseValue("--max-frames", v, "a whole number " + countRange);
+               o.maxFrames = static_cast<int>(*frames);
+           },
+           "give up after N crawl frames without a key (N from 1 to " + std::to_string(countLimit) +
+               ";\ndefault 100000)")
+        ->type_name("N");
+    // As before CLI11: a value option given twice takes the last.
+    for (CLI::Option* option : app.get_options())
+        if (option->get_expected_min() == 1 && option->get_expected_max() == 1)
+            option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    app.callback([&o] {
+        if (!o.snaps.empty() && o.outDir.empty())
+            throw CLI::ValidationError("--snap", "needs --out DIR to write to");
+        if (o.gifUntil && o.gifFile.empty())
+            throw CLI::ValidationError("--gif-until", "needs --gif FILE to write to");
+    });
 }
 
 } // namespace
@@ -76,18 +195,10 @@ std::optional<Moment> momentFromName(std::string_view name) {
                                {"end", Phase::end}};
     for (const Plain& p : plain)
         if (name == p.name) return Moment{p.phase, 0};
-    struct Numbered {
-        std::string_view prefix;
-        Phase phase;
-        int limit;
-    };
-    constexpr Numbered numbered[] = {{"crawl:", Phase::crawl, 2000000000},
-                                     {"fall:", Phase::fall, 2000000000},
-                                     {"rise:", Phase::rise, risePlacements}};
-    for (const Numbered& n : numbered) {
+    for (const Numbered& n : numberedMoments) {
         if (!name.starts_with(n.prefix)) continue;
-        if (const auto count = countFrom(name.substr(n.prefix.size()), n.limit))
-            return Moment{n.phase, *count};
+        if (const auto count = plainWholeNumber(name.substr(n.prefix.size()), 1, n.limit))
+            return Moment{n.phase, static_cast<int>(*count)};
         return std::nullopt;
     }
     return std::nullopt;
@@ -95,83 +206,15 @@ std::optional<Moment> momentFromName(std::string_view name) {
 
 ParsedOptions parseOptions(const std::vector<std::string>& args) {
     ParsedOptions parsed;
-    RecordOptions& o = parsed.options;
-    auto fail = [&](const std::string& message) {
-        parsed.error = message;
-        return parsed;
-    };
-    for (std::size_t a = 0; a < args.size(); ++a) {
-        const std::string& option = args[a];
-        if (option == "--help") {
-            o.help = true;
-            continue;
-        }
-        if (option != "--time-of-day" && option != "--key" && option != "--snap" &&
-            option != "--out" && option != "--wav" && option != "--max-frames" &&
-            option != "--gif" && option != "--gif-until")
-            return fail(option + ": unknown option (see --help)");
-        // "--out --snap end" is a value forgotten, not a directory named "--snap".
-        if (a + 1 == args.size() || args[a + 1].starts_with("--"))
-            return fail(option + ": a value is missing");
-        const std::string& value = args[++a];
-        const std::string bad = option + ": malformed value '" + value + "'";
-        if (option == "--time-of-day") {
-            const auto seconds = secondsFrom(value);
-            if (!seconds) return fail(bad + " (seconds since midnight, 0 to below 86400)");
-            o.timeOfDay = *seconds;
-        } else if (option == "--key") {
-            const auto key = scriptedKeyFrom(value);
-            if (!key) return fail(bad + " (WHEN=KEY, see --help)");
-            o.keys.push_back(*key);
-        } else if (option == "--snap") {
-            const auto moment = momentFromName(value);
-            if (!moment || !takesSnapshots(moment->phase)) return fail(bad + " (see --help)");
-            o.snaps.push_back(*moment);
-        } else if (option == "--out" || option == "--wav" || option == "--gif") {
-            if (value.empty()) return fail(option + ": the path is empty");
-            (option == "--out" ? o.outDir : option == "--wav" ? o.wavFile : o.gifFile) = value;
-        } else if (option == "--gif-until") {
-            const auto moment = momentFromName(value);
-            if (!moment || !takesSnapshots(moment->phase)) return fail(bad + " (see --help)");
-            o.gifUntil = *moment;
-        } else {
-            const auto frames = countFrom(value, 2000000000);
-            if (!frames) return fail(bad + " (a count of at least 1)");
-            o.maxFrames = *frames;
-        }
-    }
-    if (!o.snaps.empty() && o.outDir.empty() && !o.help)
-        return fail("--snap: needs --out DIR to write to");
-    if (o.gifUntil && o.gifFile.empty() && !o.help)
-        return fail("--gif-until: needs --gif FILE to write to");
+    CLI::App app{description, "wormfall-record"};
+    app.set_help_flag("--help", "show this text and exit");
+    app.set_version_flag("--version", std::string("wormfall-record ") + WORMFALL_VERSION,
+                         "show the version and exit");
+    app.get_formatter()->column_width(24);
+    app.footer(footer);
+    addOptions(app, parsed.options);
+    parsed.line = parseCommandLine(app, args);
     return parsed;
-}
-
-const char* usageText() {
-    return R"(Usage: wormfall-record [OPTION]...
-Runs the animation headless on an in-memory screen and records what it shows.
-
-  --time-of-day SECONDS  the time of day the run seeds from (seconds since midnight,
-                         hundredths; rounded to single precision); default: the clock
-  --key WHEN=KEY         type KEY (repeatable, in order). WHEN is crawl:N (just before the
-                         poll of crawl frame N, from 1), rise:N (before the poll of rise
-                         step N), wait (when waitKey on the credit path finds no key), or
-                         figure, primed, hop, fall:N (when that moment is shown).
-                         KEY is one character or a name: up down left right home end pgup
-                         pgdn ins del esc enter tab backspace f1..f12 alt-X (letter or
-                         digit) ctrl-X (letter) break (Ctrl+Break)
-  --snap WHEN            keep the screen at WHEN (repeatable): crawl:N, credit, figure, hop,
-                         fall:N, rise:N, end
-  --out DIR              write DIR/WHEN.png (':' as '-') and DIR/trace.json; DIR is created
-  --wav FILE             write the tone(s) played as a 48 kHz mono 16-bit WAV file
-  --gif FILE             write the run as an animated GIF at the program's pacing
-  --gif-until WHEN       end the GIF at WHEN (a --snap moment), not at the run's end
-  --max-frames N         give up after N crawl frames without a key (default 100000)
-  --help                 show this text
-
-Exit status: the run's own (0; 1 when a service failed), 2 for a malformed option,
-3 when the key script or the frame limit ran out, 4 when an output could not be written.
-)";
 }
 
 } // namespace wormfall

@@ -8,28 +8,32 @@
 #include <vector>
 
 #include "platform/memory/MemoryPlatform.h"
+#include "platform/options/commandLine.h"
 
 namespace wormfall {
 
-inline constexpr int malformedOptionStatus = 2;
+// The recorder's own status beside the run's (0, 1 and scriptEndedStatus) and
+// malformedOptionStatus; it wins over the run's.
 inline constexpr int outputFailedStatus = 4;
 
+inline constexpr int countLimit = 2000000000; // the most crawl frames or fall sweeps named
+
 struct RecordOptions {
-    std::optional<double> timeOfDay; // none: the clock
-    std::vector<ScriptedKey> keys;   // in the order given
+    std::optional<double> timeOfDay;    // none: the clock
+    std::vector<ScriptedKey> keys;      // in the order given
+    std::vector<std::string> keysGiven; // WHEN=KEY of each as given; may be left empty
     std::vector<Moment> snaps;
     std::string outDir;             // empty: no snapshots, no trace
     std::string wavFile;            // empty: no WAV
     std::string gifFile;            // empty: no GIF
     std::optional<Moment> gifUntil; // the GIF's last moment; none: the whole run
     int maxFrames = 100000;
-    bool help = false;
     bool progress = false; // a counter on standard error for long runs; main sets it on a terminal
 };
 
 struct ParsedOptions {
     RecordOptions options;
-    std::string error; // one line naming the malformed option; empty when all is well
+    CommandLine line; // outcome run: go ahead with options
 };
 
 // The arguments after the program's name.
@@ -37,7 +41,5 @@ ParsedOptions parseOptions(const std::vector<std::string>& args);
 
 // "crawl:12", "credit", "fall:3" ... as a moment; nothing for any other text.
 std::optional<Moment> momentFromName(std::string_view name);
-
-const char* usageText();
 
 } // namespace wormfall
