@@ -1,11 +1,16 @@
 #include "support/scratch.h"
 #include "tools/record/files.h"
+#include "tools/record/jsonReals.h"
 #include "tools/record/png.h"
 #include "tools/record/recorder.h"
 #include "tools/record/trace.h"
 #include "tools/record/wav.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <map>
 
 #include <csetjmp>
 #include <cstdlib>
@@ -15,7 +20,6 @@
 #include <iterator>
 #include <memory>
 #include <png.h>
-#include <regex>
 
 #include "screen/squareWave.h"
 
@@ -99,15 +103,69 @@ TEST(RecordPng, refusesWhatItCannotWrite) {
     EXPECT_NE(writeIndexedPng(scratch("png-bad") + "/x.png", pixels, 4, 4), "");
 }
 
-// The text after "name": up to the next comma, brace or line end.
-std::string valueOf(const std::string& json, const std::string& name) {
-    const std::size_t at = json.find("\"" + name + "\": ");
-    if (at == std::string::npos) return "<missing>";
-    const std::size_t from = at + name.size() + 4;
-    return json.substr(from, json.find_first_of(",}\n", from) - from);
+using Json = nlohmann::json;
+
+int significantDigits(std::string_view text) {
+    int digits = 0;
+    bool leading = true;
+    for (char c : text) {
+        if (c == 'e' || c == 'E') break;
+        if (c < '0' || c > '9') continue;
+        if (leading && c == '0') continue;
+        leading = false;
+        ++digits;
+    }
+    return digits;
 }
 
-TEST(RecordTrace, holdsEveryFieldWithRealsThatRoundTrip) {
+// The text of every number in a JSON document, under the key it was last given, in order:
+// nlohmann-json's event parser hands a real over with its text as written.
+struct NumberTexts {
+    std::map<std::string, std::vector<std::string>> byKey;
+    std::string lastKey;
+
+    bool key(std::string& name) {
+        lastKey = name;
+        return true;
+    }
+    bool number_float(double, const std::string& text) { return add(text); }
+    bool number_integer(std::int64_t value) { return add(std::to_string(value)); }
+    bool number_unsigned(std::uint64_t value) { return add(std::to_string(value)); }
+    bool add(const std::string& text) {
+        byKey[lastKey].push_back(text);
+        return true;
+    }
+    bool null() { return true; }
+    bool boolean(bool) { return true; }
+    bool string(std::string&) { return true; }
+    bool binary(Json::binary_t&) { return true; }
+    bool start_object(std::size_t) { return true; }
+    bool end_object() { return true; }
+    bool start_array(std::size_t) { return true; }
+    bool end_array() { return true; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) {
+        return false;
+    }
+};
+
+NumberTexts numberTexts(const std::string& json) {
+    NumberTexts texts;
+    EXPECT_TRUE(Json::sax_parse(json, &texts));
+    return texts;
+}
+
+// A number's text reads back as `expected` and is the fewest digits that do.
+void expectShortestSingle(const std::string& text, float expected, const std::string& what) {
+    EXPECT_EQ(std::strtof(text.c_str(), nullptr), expected) << what << ": " << text;
+    const int digits = significantDigits(text);
+    if (digits < 2) return;
+    // The nearest decimal one digit shorter must not give the single back.
+    char fewer[40];
+    std::snprintf(fewer, sizeof fewer, "%.*e", digits - 2, static_cast<double>(expected));
+    EXPECT_NE(std::strtof(fewer, nullptr), expected) << what << ": " << text << " is not shortest";
+}
+
+TEST(RecordTrace, holdsEveryFieldWithSinglesInTheirShortestText) {
     auto st = std::make_unique<AnimationState>();
     PrimedCopy primed;
     primed.seen = true;
@@ -117,70 +175,120 @@ TEST(RecordTrace, holdsEveryFieldWithRealsThatRoundTrip) {
         primed.worms.heading[i] = 0.1f * static_cast<float>(i) + 1e-7f;
         primed.worms.wavePhase[i] = 5.99999952f;
         primed.worms.anchorX[i] = 20.0f + 579.99994f * static_cast<float>(i) / 50.0f;
-        primed.worms.anchorY[i] = 439.999969f;
+        // Texts the library alone writes longer: 100.02392999999999, 1.0002413000000001.
+        primed.worms.anchorY[i] = i % 2 ? 439.999969f : 100.02393f;
         primed.worms.turnSign[i] = i % 2 ? 1.0f : -1.0f;
         primed.worms.colour[i] = static_cast<float>(3 + i % 4);
     }
-    primed.turnAngle = 2.4999988f;
+    primed.turnAngle = 1.0002413f;
     primed.waveClock = 15.0000048f;
     for (std::size_t b = 0; b < st->figureSprite.size(); ++b)
         st->figureSprite[b] = static_cast<std::uint8_t>(b * 37 + 11);
     st->crawlFrames = 321;
+    st->polledKey = std::string{'\0', static_cast<char>(133)}; // f11
     st->fallSweeps = 77;
     st->landedCount = 50;
-    st->fallSpeed = 6.38123465f;
+    st->fallSpeed = 1.57f;
     st->riseX = 300.5f; // placed at 300: ties to even
     st->placements = 391;
-    const std::vector<ToneCall> tones{{100, double(0.2f) / 18.2}};
+    const double toneSeconds = double(0.2f) / 18.2;
+    const std::vector<ToneCall> tones{{100, toneSeconds}};
     const RunResult result{0, EndReason::cleared, {}};
 
-    const std::string json = traceJson(43210.57f, primed, *st, tones, result);
-    EXPECT_EQ(std::strtof(valueOf(json, "timeOfDay").c_str(), nullptr), 43210.57f);
-    EXPECT_EQ(std::strtof(valueOf(json, "turnAngle").c_str(), nullptr), 2.4999988f);
-    EXPECT_EQ(std::strtof(valueOf(json, "waveClock").c_str(), nullptr), 15.0000048f);
-    EXPECT_EQ(std::strtof(valueOf(json, "fallSpeed").c_str(), nullptr), 6.38123465f);
-    EXPECT_EQ(valueOf(json, "riseX"), "300.5");
-    EXPECT_EQ(valueOf(json, "risePlacedX"), "300");
-    EXPECT_EQ(valueOf(json, "crawlFrames"), "321");
-    EXPECT_EQ(valueOf(json, "fallSweeps"), "77");
-    EXPECT_EQ(valueOf(json, "landedCount"), "50");
-    EXPECT_EQ(valueOf(json, "placements"), "391");
-    EXPECT_EQ(valueOf(json, "status"), "0");
-    EXPECT_EQ(valueOf(json, "end"), "\"cleared\"");
-    EXPECT_EQ(valueOf(json, "frequency"), "100");
+    const std::string text = traceJson(43210.57f, primed, *st, tones, result);
+    for (char c : text)
+        ASSERT_TRUE((c >= 0x20 && c < 0x7f) || c == '\n') << int(c); // plain ASCII
+    const Json trace = Json::parse(text);
+    const NumberTexts numbers = numberTexts(text);
+    auto only = [&numbers](const std::string& key) {
+        const auto found = numbers.byKey.find(key);
+        EXPECT_TRUE(found != numbers.byKey.end() && found->second.size() == 1) << key;
+        return found == numbers.byKey.end() ? std::string() : found->second.front();
+    };
+    const std::vector<std::string> fields{
+        "timeOfDay",  "worms",      "turnAngle",   "waveClock", "figureSprite", "crawlFrames",
+        "polledKey",  "fallSweeps", "landedCount", "fallSpeed", "riseX",        "risePlacedX",
+        "placements", "tones",      "status",      "end",       "detail"};
+    std::vector<std::string> keys;
+    for (const auto& item : trace.items())
+        keys.push_back(item.key());
+    std::sort(keys.begin(), keys.end());
+    std::vector<std::string> sortedFields = fields;
+    std::sort(sortedFields.begin(), sortedFields.end());
+    EXPECT_EQ(keys, sortedFields);
 
-    // Every worm row, every field, gives back the very single it was written from.
-    const std::regex row(
-        R"re(\{"worm": (\d+), "heading": ([^,]+), "wavePhase": ([^,]+), "anchorX": ([^,]+), "anchorY": ([^,]+), "turnSign": ([^,]+), "colour": ([^}]+)\})re");
-    int rows = 0;
-    for (auto m = std::sregex_iterator(json.begin(), json.end(), row); m != std::sregex_iterator();
-         ++m) {
-        const int i = std::stoi((*m)[1]);
-        ASSERT_EQ(i, ++rows);
-        const WormTable& w = primed.worms;
-        const float fields[6] = {w.heading[i], w.wavePhase[i], w.anchorX[i],
-                                 w.anchorY[i], w.turnSign[i],  w.colour[i]};
-        for (int f = 0; f < 6; ++f)
-            EXPECT_EQ(std::strtof((*m)[f + 2].str().c_str(), nullptr), fields[f]) << i << " " << f;
+    expectShortestSingle(only("timeOfDay"), 43210.57f, "timeOfDay");
+    expectShortestSingle(only("turnAngle"), 1.0002413f, "turnAngle");
+    expectShortestSingle(only("waveClock"), 15.0000048f, "waveClock");
+    EXPECT_EQ(only("fallSpeed"), "1.57"); // not 1.5700000524520874
+    EXPECT_EQ(only("riseX"), "300.5");
+    EXPECT_EQ(trace["riseX"].get<double>(), 300.5);
+    EXPECT_EQ(trace["risePlacedX"], 300);
+    EXPECT_EQ(trace["crawlFrames"], 321);
+    EXPECT_EQ(trace["polledKey"].get<std::string>(), std::string("\0\u0085", 3));
+    EXPECT_EQ(trace["fallSweeps"], 77);
+    EXPECT_EQ(trace["landedCount"], 50);
+    EXPECT_EQ(trace["placements"], 391);
+    EXPECT_EQ(trace["status"], 0);
+    EXPECT_EQ(trace["end"], "cleared");
+    EXPECT_EQ(trace["detail"], "");
+    // A double stays a double, to its last bit.
+    EXPECT_EQ(trace["tones"],
+              Json::parse(R"([{"frequency": 100, "seconds": )" + Json(toneSeconds).dump() + "}]"));
+    EXPECT_EQ(trace["tones"][0]["seconds"].get<double>(), toneSeconds);
+    EXPECT_EQ(only("seconds"), "0.010989011152760013");
+
+    const Json& worms = trace["worms"];
+    ASSERT_EQ(worms.size(), 50u);
+    const WormTable& w = primed.worms;
+    for (int i = 1; i <= 50; ++i) {
+        const Json& row = worms[static_cast<std::size_t>(i - 1)];
+        EXPECT_EQ(row["worm"], i);
+        EXPECT_EQ(row.size(), 7u);
+        const std::pair<const char*, float> values[] = {
+            {"heading", w.heading[i]}, {"wavePhase", w.wavePhase[i]}, {"anchorX", w.anchorX[i]},
+            {"anchorY", w.anchorY[i]}, {"turnSign", w.turnSign[i]},   {"colour", w.colour[i]}};
+        for (const auto& [name, value] : values) {
+            const std::vector<std::string>& texts = numbers.byKey.at(name);
+            ASSERT_EQ(texts.size(), 50u) << name;
+            expectShortestSingle(texts[static_cast<std::size_t>(i - 1)], value,
+                                 std::to_string(i) + " " + name);
+        }
     }
-    EXPECT_EQ(rows, 50);
 
-    const std::string hex = valueOf(json, "figureSprite");
-    ASSERT_EQ(hex.size(), 2 + 2 * figureSpriteBytes);
+    const std::string hex = trace["figureSprite"];
+    ASSERT_EQ(hex.size(), 2 * figureSpriteBytes);
     for (std::size_t b = 0; b < st->figureSprite.size(); ++b)
-        EXPECT_EQ(std::stoi(hex.substr(1 + 2 * b, 2), nullptr, 16), st->figureSprite[b]) << b;
+        EXPECT_EQ(std::stoi(hex.substr(2 * b, 2), nullptr, 16), st->figureSprite[b]) << b;
+}
+
+TEST(RecordTrace, realsAreWrittenAgainInTheirShortestTextAndNothingElseChanges) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"[1.0007542000000001e-06, 1.0018396999999999e-06]", "[1.0007542e-06, 1.0018397e-06]"},
+        {R"({"a": -1.1765965000000001e-38})", R"({"a": -1.1765965e-38})"},
+        {"[2.0, -0.5, 390.2423]", "[2, -0.5, 390.2423]"},
+        {"[1.5700000524520874, 0.010989011152760013]",
+         "[1.5700000524520874, 0.010989011152760013]"},
+        {"[100, -3, 0, 12345678901234567890]", "[100, -3, 0, 12345678901234567890]"},
+        {R"(["1.0007542000000001e-06", "a\"2.0\\", "\u0000"])",
+         R"(["1.0007542000000001e-06", "a\"2.0\\", "\u0000"])"},
+        {R"({"2.50": 2.50, "x": null, "y": true})", R"({"2.50": 2.5, "x": null, "y": true})"},
+    };
+    for (const auto& [dumped, written] : cases)
+        EXPECT_EQ(withShortestReals(dumped), written) << dumped;
 }
 
 TEST(RecordTrace, anEarlyEndLeavesTheTableNullAndNamesTheCause) {
     auto st = std::make_unique<AnimationState>();
-    const std::string json = traceJson(0.0f, PrimedCopy{}, *st, {},
-                                       {1, EndReason::failure, "Illegal function call in \"x\""});
-    EXPECT_EQ(valueOf(json, "worms"), "null");
-    EXPECT_EQ(valueOf(json, "turnAngle"), "null");
-    EXPECT_EQ(valueOf(json, "status"), "1");
-    EXPECT_EQ(valueOf(json, "end"), "\"failure\"");
-    EXPECT_NE(json.find(R"("detail": "Illegal function call in \"x\"")"), std::string::npos);
-    EXPECT_EQ(jsonString(std::string("a\0b\n", 4)), R"("a\u0000b\u000a")");
+    const Json trace = Json::parse(traceJson(
+        0.0f, PrimedCopy{}, *st, {}, {1, EndReason::failure, "Illegal function call in \"x\""}));
+    EXPECT_TRUE(trace["worms"].is_null());
+    EXPECT_TRUE(trace["turnAngle"].is_null());
+    EXPECT_TRUE(trace["waveClock"].is_null());
+    EXPECT_EQ(trace["tones"], Json::array());
+    EXPECT_EQ(trace["status"], 1);
+    EXPECT_EQ(trace["end"], "failure");
+    EXPECT_EQ(trace["detail"], "Illegal function call in \"x\"");
 }
 
 std::uint32_t le(const std::vector<std::uint8_t>& b, std::size_t at, int bytes) {

@@ -1,6 +1,7 @@
 // Whole runs of the real wormfall-record binary: repeatable outputs for a fixed time of day and
 // key script, and the exit statuses with their one-line messages.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "support/scratch.h"
 
@@ -18,6 +19,7 @@ namespace wormfall {
 namespace {
 
 namespace fs = std::filesystem;
+using Json = nlohmann::json;
 
 struct Ran {
     int status = -1;
@@ -27,6 +29,10 @@ struct Ran {
 std::string slurp(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
+}
+
+Json traceIn(const fs::path& dir) {
+    return Json::parse(slurp(dir / "trace.json"), nullptr, false);
 }
 
 fs::path scratch(const std::string& name) {
@@ -92,12 +98,17 @@ TEST(RecordRun, aFixedTimeOfDayAndScriptRepeatsEveryFileExactly) {
     // Snapshots of different moments differ: the files are the screens, not one picture.
     EXPECT_NE(slurp(dir / "first/crawl-1.png"), slurp(dir / "first/crawl-30.png"));
 
-    const std::string trace = slurp(dir / "first/trace.json");
-    for (const char* field :
-         {"\"crawlFrames\": 30,", "\"polledKey\": \"?\",", "\"landedCount\": 50,",
-          "\"placements\": 391,", "\"end\": \"cleared\"", "\"status\": 0,",
-          "\"timeOfDay\": 43210.5703,", "\"turnAngle\": 2.49999881,", "\"frequency\": 100"})
-        EXPECT_NE(trace.find(field), std::string::npos) << field;
+    const Json trace = traceIn(dir / "first");
+    EXPECT_EQ(trace["crawlFrames"], 30);
+    EXPECT_EQ(trace["polledKey"], "?");
+    EXPECT_EQ(trace["landedCount"], 50);
+    EXPECT_EQ(trace["placements"], 391);
+    EXPECT_EQ(trace["end"], "cleared");
+    EXPECT_EQ(trace["status"], 0);
+    // The singles the run read and made, in their shortest text.
+    EXPECT_EQ(trace["timeOfDay"].get<double>(), 43210.57);
+    EXPECT_EQ(static_cast<float>(trace["turnAngle"].get<double>()), 2.49999881f);
+    EXPECT_EQ(trace["tones"][0]["frequency"], 100);
     // 44 header bytes, then about 11 ms of 16-bit samples at 48 kHz.
     EXPECT_NEAR(static_cast<double>(slurp(dir / "first/tone.wav").size()), 44 + 2 * 527, 2);
 
@@ -105,7 +116,7 @@ TEST(RecordRun, aFixedTimeOfDayAndScriptRepeatsEveryFileExactly) {
                                   "wait=x", "--out", (dir / "other").string()},
                                  dir);
     ASSERT_EQ(otherTime.status, 0);
-    EXPECT_NE(slurp(dir / "other/trace.json"), trace);
+    EXPECT_NE(traceIn(dir / "other"), trace);
 }
 
 TEST(RecordRun, howARunEndsIsItsStatusAndTrace) {
@@ -113,31 +124,31 @@ TEST(RecordRun, howARunEndsIsItsStatusAndTrace) {
         std::vector<std::string> args;
         int status;
         const char* end;
-        const char* inTrace;
+        const char* field;
+        int value;
         const char* onStderr;
     } cases[] = {
         {{"--max-frames", "20"},
          3,
          "script ended",
-         "\"crawlFrames\": 20,",
+         "crawlFrames",
+         20,
          "wormfall-record: no key in 20 crawl frames\n"},
         {{"--key", "crawl:3=?"},
          3,
          "script ended",
-         "\"crawlFrames\": 3,",
+         "crawlFrames",
+         3,
          "wormfall-record: no key for waitKey on the credit path\n"},
-        {{"--key", "crawl:5=break"}, 0, "break", "\"crawlFrames\": 5,", ""},
-        {{"--key", "crawl:2=a", "--key", "fall:3=break"}, 0, "break", "\"fallSweeps\": 3,", ""},
+        {{"--key", "crawl:5=break"}, 0, "break", "crawlFrames", 5, ""},
+        {{"--key", "crawl:2=a", "--key", "fall:3=break"}, 0, "break", "fallSweeps", 3, ""},
         {{"--key", "crawl:2=up", "--key", "rise:10=b"},
          0,
          "key during the rise",
-         "\"placements\": 9,",
+         "placements",
+         9,
          ""},
-        {{"--key", "crawl:2=a", "--key", "hop=b"},
-         0,
-         "key during the rise",
-         "\"placements\": 0,",
-         ""},
+        {{"--key", "crawl:2=a", "--key", "hop=b"}, 0, "key during the rise", "placements", 0, ""},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -147,10 +158,9 @@ TEST(RecordRun, howARunEndsIsItsStatusAndTrace) {
         const Ran ran = record(args, dir);
         EXPECT_EQ(ran.status, c.status) << c.args[1] << ran.err;
         EXPECT_EQ(ran.err, c.onStderr) << c.args[1];
-        const std::string trace = slurp(dir / "out/trace.json");
-        EXPECT_NE(trace.find(std::string("\"end\": \"") + c.end + "\""), std::string::npos)
-            << c.args[1] << trace;
-        EXPECT_NE(trace.find(c.inTrace), std::string::npos) << c.args[1] << trace;
+        const Json trace = traceIn(dir / "out");
+        EXPECT_EQ(trace["end"], c.end) << c.args[1];
+        EXPECT_EQ(trace[c.field], c.value) << c.args[1];
     }
 }
 

@@ -1,12 +1,17 @@
 #include "trace.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
+#include <nlohmann/json.hpp>
+
+#include "jsonReals.h"
 #include "screen/Draw.h"
 
 namespace wormfall {
 namespace {
+
+using Json = nlohmann::ordered_json;
 
 std::string hexBytes(const FigureSprite& bytes) {
     static constexpr char digits[] = "0123456789abcdef";
@@ -19,90 +24,80 @@ std::string hexBytes(const FigureSprite& bytes) {
     return hex;
 }
 
-void field(std::string& out, const char* name, const std::string& value, bool last = false) {
-    out += "  \"";
-    out += name;
-    out += "\": ";
-    out += value;
-    out += last ? "\n" : ",\n";
+// The document's reals are doubles, written in the shortest text that gives the double back. A
+// single widened to a double would show digits the single does not have (1.57f as
+// 1.5700000524520874), so it goes in as the double nearest its own shortest text, whose shortest
+// text is that one.
+Json single(float value) {
+    if (!std::isfinite(value)) return nullptr;
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, value);
+    double nearest = 0;
+    std::from_chars(text, written.ptr, nearest);
+    return nearest;
 }
 
-std::string wormsJson(const PrimedCopy& primed) {
-    if (!primed.seen) return "null";
+// Key texts are bytes (an extended key is a zero and a scan code up to 134); each byte is kept as
+// the character of that number, which the file writes as \u00XX.
+std::string bytesAsCharacters(std::string_view bytes) {
+    std::string text;
+    for (char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80) {
+            text += c;
+        } else {
+            text += static_cast<char>(0xc0 | b >> 6);
+            text += static_cast<char>(0x80 | (b & 0x3f));
+        }
+    }
+    return text;
+}
+
+Json wormsJson(const PrimedCopy& primed) {
+    if (!primed.seen) return nullptr;
     const WormTable& w = primed.worms;
-    std::string out = "[\n";
-    for (int i = 1; i <= primed.wormCount; ++i) {
-        out += "    {\"worm\": " + std::to_string(i) +
-               ", \"heading\": " + jsonNumber(w.heading[i]) +
-               ", \"wavePhase\": " + jsonNumber(w.wavePhase[i]) +
-               ", \"anchorX\": " + jsonNumber(w.anchorX[i]) +
-               ", \"anchorY\": " + jsonNumber(w.anchorY[i]) +
-               ", \"turnSign\": " + jsonNumber(w.turnSign[i]) +
-               ", \"colour\": " + jsonNumber(w.colour[i]) + "}";
-        out += i < primed.wormCount ? ",\n" : "\n";
-    }
-    return out + "  ]";
+    Json rows = Json::array();
+    for (int i = 1; i <= primed.wormCount; ++i)
+        rows.push_back({{"worm", i},
+                        {"heading", single(w.heading[i])},
+                        {"wavePhase", single(w.wavePhase[i])},
+                        {"anchorX", single(w.anchorX[i])},
+                        {"anchorY", single(w.anchorY[i])},
+                        {"turnSign", single(w.turnSign[i])},
+                        {"colour", single(w.colour[i])}});
+    return rows;
 }
 
-std::string tonesJson(const std::vector<ToneCall>& tones) {
-    std::string out = "[";
-    for (std::size_t t = 0; t < tones.size(); ++t) {
-        if (t > 0) out += ", ";
-        out += "{\"frequency\": " + std::to_string(tones[t].frequency) +
-               ", \"seconds\": " + jsonNumber(tones[t].seconds) + "}";
-    }
-    return out + "]";
+Json tonesJson(const std::vector<ToneCall>& tones) {
+    Json calls = Json::array();
+    for (const ToneCall& tone : tones)
+        calls.push_back({{"frequency", tone.frequency}, {"seconds", tone.seconds}});
+    return calls;
 }
 
 } // namespace
 
-std::string jsonNumber(double value) {
-    if (!std::isfinite(value)) return "null";
-    char text[32];
-    std::snprintf(text, sizeof text, "%.9g", value);
-    return text;
-}
-
-std::string jsonString(const std::string& text) {
-    std::string out = "\"";
-    for (char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (u < 0x20 || u >= 0x7f) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", u);
-            out += escape;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
-
 std::string traceJson(float timeOfDay, const PrimedCopy& primed, const AnimationState& st,
                       const std::vector<ToneCall>& tones, const RunResult& result) {
-    const std::string none = "null";
-    std::string out = "{\n";
-    field(out, "timeOfDay", jsonNumber(timeOfDay));
-    field(out, "worms", wormsJson(primed));
-    field(out, "turnAngle", primed.seen ? jsonNumber(primed.turnAngle) : none);
-    field(out, "waveClock", primed.seen ? jsonNumber(primed.waveClock) : none);
-    field(out, "figureSprite", jsonString(hexBytes(st.figureSprite)));
-    field(out, "crawlFrames", std::to_string(st.crawlFrames));
-    field(out, "polledKey", jsonString(st.polledKey));
-    field(out, "fallSweeps", std::to_string(st.fallSweeps));
-    field(out, "landedCount", std::to_string(st.landedCount));
-    field(out, "fallSpeed", jsonNumber(st.fallSpeed));
-    field(out, "riseX", jsonNumber(st.riseX));
-    field(out, "risePlacedX", std::to_string(roundToInt(st.riseX)));
-    field(out, "placements", std::to_string(st.placements));
-    field(out, "tones", tonesJson(tones));
-    field(out, "status", std::to_string(result.status));
-    field(out, "end", jsonString(endReasonName(result.reason)));
-    field(out, "detail", jsonString(result.detail), true);
-    return out + "}\n";
+    Json trace;
+    trace["timeOfDay"] = single(timeOfDay);
+    trace["worms"] = wormsJson(primed);
+    trace["turnAngle"] = primed.seen ? single(primed.turnAngle) : nullptr;
+    trace["waveClock"] = primed.seen ? single(primed.waveClock) : nullptr;
+    trace["figureSprite"] = hexBytes(st.figureSprite);
+    trace["crawlFrames"] = st.crawlFrames;
+    trace["polledKey"] = bytesAsCharacters(st.polledKey);
+    trace["fallSweeps"] = st.fallSweeps;
+    trace["landedCount"] = st.landedCount;
+    trace["fallSpeed"] = single(st.fallSpeed);
+    trace["riseX"] = single(st.riseX);
+    trace["risePlacedX"] = roundToInt(st.riseX);
+    trace["placements"] = st.placements;
+    trace["tones"] = tonesJson(tones);
+    trace["status"] = result.status;
+    trace["end"] = endReasonName(result.reason);
+    trace["detail"] = bytesAsCharacters(result.detail);
+    return withShortestReals(trace.dump(2, ' ', true)) + "\n";
 }
 
 } // namespace wormfall

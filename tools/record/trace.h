@@ -1,6 +1,6 @@
 // The run's trace, DIR/trace.json: the worm table right after filling, the shared scalars after
 // the priming sweep, the figure sprite, the counts of each phase, the finale's values and how the
-// run ended. Reals are written with nine significant digits, which gives back the same single.
+// run ended. A single is written as the shortest text that reads back as the same single.
 #pragma once
 
 #include <string>
@@ -24,9 +24,5 @@ struct PrimedCopy {
 // st as the run left it; timeOfDay as the run read it.
 std::string traceJson(float timeOfDay, const PrimedCopy& primed, const AnimationState& st,
                       const std::vector<ToneCall>& tones, const RunResult& result);
-
-// "%.9g", and "null" for a value JSON has no number for.
-std::string jsonNumber(double value);
-std::string jsonString(const std::string& text);
 
 } // namespace wormfall
