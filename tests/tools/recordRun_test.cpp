@@ -1,18 +1,23 @@
 // Whole runs of the real wormfall-record binary: repeatable outputs for a fixed time of day and
-// key script, and the exit statuses with their one-line messages.
+// key script, and every way a command can end, with its status, its lines and its files.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "support/scratch.h"
 
-#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace wormfall {
@@ -22,7 +27,7 @@ namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
 struct Ran {
-    int status = -1;
+    int status = -1; // as a shell shows it: 128 + the number for a signal
     std::string out, err;
 };
 
@@ -35,32 +40,91 @@ Json traceIn(const fs::path& dir) {
     return Json::parse(slurp(dir / "trace.json"), nullptr, false);
 }
 
-fs::path scratch(const std::string& name) {
-    return scratchDir("run-" + name);
+// The temporary files left under dir.
+std::vector<std::string> temporaries(const fs::path& dir) {
+    std::vector<std::string> found;
+    std::error_code error;
+    for (const auto& entry : fs::recursive_directory_iterator(dir, error))
+        if (entry.path().extension() == ".tmp") found.push_back(entry.path().string());
+    return found;
 }
 
-// Runs the recorder with these arguments, no shell between.
-Ran record(const std::vector<std::string>& args, const fs::path& dir) {
-    const fs::path outFile = dir / "stdout.txt", errFile = dir / "stderr.txt";
-    std::vector<char*> argv{const_cast<char*>(WORMFALL_RECORD)};
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
+struct Shell {
+    std::string command;    // for sh -c; $R is the recorder, $D the folder for its files
+    long fileSizeLimit = 0; // bytes, 0 for none; a write past it fails (SIGXFSZ is ignored)
+    int signal = 0;         // sent to the command once a temporary file shows up under $D
+};
+
+// Everything the other end writes into the pipe, until it closes it.
+std::string drain(int fd) {
+    std::string text;
+    char chunk[4096];
+    for (ssize_t got; (got = read(fd, chunk, sizeof chunk)) != 0;) {
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) break;
+        text.append(chunk, static_cast<std::size_t>(got));
+    }
+    close(fd);
+    return text;
+}
+
+// Runs the command with $D set to `files`. Its output comes through pipes, which the file-size
+// limit does not cut.
+Ran run(const Shell& shell, const fs::path& files) {
+    int out[2], err[2];
+    if (pipe(out) != 0 || pipe(err) != 0) return {};
     const pid_t child = fork();
     if (child == 0) {
-        const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(126);
-        execv(argv[0], argv.data());
+        if (dup2(out[1], 1) < 0 || dup2(err[1], 2) < 0) _exit(126);
+        for (int fd : {out[0], out[1], err[0], err[1]})
+            close(fd);
+        if (shell.fileSizeLimit > 0) {
+            const rlimit limit{static_cast<rlim_t>(shell.fileSizeLimit),
+                               static_cast<rlim_t>(shell.fileSizeLimit)};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+            std::signal(SIGXFSZ, SIG_IGN);
+        }
+        setenv("R", WORMFALL_RECORD, 1);
+        setenv("D", files.c_str(), 1);
+        execl("/bin/sh", "sh", "-c", shell.command.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
+    close(out[1]);
+    close(err[1]);
+    auto outText = std::async(std::launch::async, drain, out[0]);
+    auto errText = std::async(std::launch::async, drain, err[0]);
     Ran ran;
     int raw = 0;
-    if (child > 0 && waitpid(child, &raw, 0) == child && WIFEXITED(raw))
-        ran.status = WEXITSTATUS(raw);
-    ran.out = slurp(outFile);
-    ran.err = slurp(errFile);
+    if (shell.signal != 0) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (temporaries(files).empty() && waitpid(child, &raw, WNOHANG) == 0 &&
+               std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        kill(child, shell.signal);
+    }
+    if (child > 0 && waitpid(child, &raw, 0) == child)
+        ran.status = WIFSIGNALED(raw) ? 128 + WTERMSIG(raw) : WEXITSTATUS(raw);
+    ran.out = outText.get();
+    ran.err = errText.get();
     return ran;
+}
+
+fs::path filesFor(const std::string& name) {
+    const fs::path files = scratchDir("run-" + name) / "d";
+    fs::create_directories(files);
+    return files;
+}
+
+// The recorder with these arguments, each passed as it is.
+Ran record(const std::vector<std::string>& args, const fs::path& files) {
+    std::string command = "exec \"$R\"";
+    for (const std::string& a : args) {
+        command += " '";
+        for (char c : a)
+            command += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        command += "'";
+    }
+    return run({command}, files);
 }
 
 std::vector<std::string> fullRun(const fs::path& out) {
@@ -80,7 +144,7 @@ std::vector<std::string> fullRun(const fs::path& out) {
 }
 
 TEST(RecordRun, aFixedTimeOfDayAndScriptRepeatsEveryFileExactly) {
-    const fs::path dir = scratch("repeat");
+    const fs::path dir = filesFor("repeat");
     const Ran first = record(fullRun(dir / "first"), dir);
     ASSERT_EQ(first.status, 0) << first.err;
     EXPECT_EQ(first.err, "");
@@ -152,7 +216,7 @@ TEST(RecordRun, howARunEndsIsItsStatusAndTrace) {
     };
     int n = 0;
     for (const auto& c : cases) {
-        const fs::path dir = scratch("end-" + std::to_string(++n));
+        const fs::path dir = filesFor("end-" + std::to_string(++n));
         std::vector<std::string> args{"--time-of-day", "100", "--out", (dir / "out").string()};
         args.insert(args.end(), c.args.begin(), c.args.end());
         const Ran ran = record(args, dir);
@@ -164,35 +228,219 @@ TEST(RecordRun, howARunEndsIsItsStatusAndTrace) {
     }
 }
 
-TEST(RecordRun, aMalformedOptionIsOneLineNamingItAndStatusTwo) {
-    const fs::path dir = scratch("malformed");
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"--key", "crawl:0=a"},
-          {"--snap", "fall:x", "--out", (dir / "d").string()},
-          {"--time-of-day", "later"},
-          {"--max-frames"},
-          {"--colour", "4"}}) {
-        const Ran ran = record(args, dir);
-        EXPECT_EQ(ran.status, 2) << args[0];
-        EXPECT_EQ(ran.err.rfind("wormfall-record: " + args[0], 0), 0u) << ran.err;
-        EXPECT_EQ(ran.err.find('\n'), ran.err.size() - 1) << ran.err;
-        EXPECT_FALSE(fs::exists(dir / "d")); // nothing is written for a refused command line
+// Every hostile or failing command: its status, its lines on standard error, and that no file is
+// half-written or lost. "before" files are made first and must still hold what they held.
+TEST(RecordRun, everyCommandEndsWithItsDocumentedStatusAndLines) {
+    const std::string longKey(100000, '0');
+    const struct {
+        const char* what;
+        Shell shell;
+        int status;
+        std::string err; // exactly, with $D for the files' folder
+        std::vector<std::string> before = {};
+        std::vector<std::string> written = {}; // there and not empty
+        std::vector<std::string> absent = {};
+        const char* traceHas = nullptr; // fields the trace in $D/out holds
+        std::vector<std::string> outHas = {};
+    } cases[] = {
+        // Nothing half-written: a full disk or a signal leaves what was there before.
+        {"a GIF that does not fit keeps the GIF before it",
+         {R"(exec "$R" --time-of-day 43200 --key crawl:120='?' --key wait=x --gif "$D/run.gif")",
+          100000},
+         4,
+         "wormfall-record: cannot write $D/run.gif: Write failed (disk full?)\n",
+         {"run.gif"}},
+        {"snapshots and trace that do not fit keep the files before them",
+         {R"(exec "$R" --time-of-day 100 --key crawl:5=x --snap end --out "$D/out")", 300},
+         4,
+         "wormfall-record: cannot write $D/out/end.png: File too large\n"
+         "wormfall-record: cannot write $D/out/trace.json: File too large\n",
+         {"out/end.png", "out/trace.json"}},
+        {"a WAV that does not fit keeps the WAV before it",
+         {R"(exec "$R" --time-of-day 100 --key crawl:5=x --wav "$D/tone.wav")", 1000},
+         4,
+         "wormfall-record: cannot write $D/tone.wav: File too large\n",
+         {"tone.wav"}},
+        {"SIGTERM while the GIF is written",
+         {R"(exec "$R" --time-of-day 100 --max-frames 2000000000 --gif "$D/run.gif")", 0, SIGTERM},
+         128 + SIGTERM,
+         "",
+         {"run.gif"}},
+        {"SIGINT while the GIF is written",
+         {R"(exec "$R" --time-of-day 100 --max-frames 2000000000 --gif "$D/run.gif")", 0, SIGINT},
+         128 + SIGINT,
+         "",
+         {"run.gif"}},
+        {"SIGHUP while the GIF is written",
+         {R"(exec "$R" --time-of-day 100 --max-frames 2000000000 --gif "$D/run.gif")", 0, SIGHUP},
+         128 + SIGHUP,
+         "",
+         {"run.gif"}},
+        {"an output folder that is a file",
+         {R"(exec "$R" --time-of-day 100 --key crawl:1=a --out "$D/out/trace.json")"},
+         4,
+         "wormfall-record: cannot write $D/out/trace.json: Not a directory\n",
+         {"out/trace.json"}},
+        {"an output not written wins over the script running out",
+         {R"(exec "$R" --time-of-day 100 --max-frames 20 --out "$D/out")", 300},
+         4,
+         "wormfall-record: no key in 20 crawl frames\n"
+         "wormfall-record: cannot write $D/out/trace.json: File too large\n"},
+        // Options through CLI11, numbers plain decimals, one line and status 2 for a bad one.
+        {"--name=value",
+         {R"(exec "$R" --time-of-day=100 --key=crawl:5=x "--out=$D/out")"},
+         0,
+         "",
+         {},
+         {"out/trace.json"},
+         {},
+         R"({"timeOfDay": 100, "crawlFrames": 5, "polledKey": "x"})"},
+        {"a count with a leading zero is a decimal",
+         {R"(exec "$R" --time-of-day 100 --max-frames 010 --out "$D/out")"},
+         3,
+         "wormfall-record: no key in 10 crawl frames\n",
+         {},
+         {},
+         {},
+         R"({"crawlFrames": 10})"},
+        {"a hexadecimal count",
+         {R"(exec "$R" --max-frames 0x10 --out "$D/out")"},
+         2,
+         "wormfall-record: --max-frames: malformed value '0x10' (a whole number from 1 to "
+         "2000000000)\n",
+         {},
+         {},
+         {"out"}},
+        {"a count past the limit",
+         {R"(exec "$R" --max-frames 2000000001)"},
+         2,
+         "wormfall-record: --max-frames: malformed value '2000000001' (a whole number from 1 to "
+         "2000000000)\n"},
+        {"a crawl frame past the limit",
+         {R"(exec "$R" --key crawl:2000000001=a)"},
+         2,
+         "wormfall-record: --key: malformed value 'crawl:2000000001=a' (N of crawl:N is a whole "
+         "number from 1 to 2000000000)\n"},
+        {"a hexadecimal crawl frame",
+         {R"(exec "$R" --key crawl:0x10=a)"},
+         2,
+         "wormfall-record: --key: malformed value 'crawl:0x10=a' (N of crawl:N is a whole number "
+         "from 1 to 2000000000)\n"},
+        {"a hexadecimal time of day",
+         {R"(exec "$R" --time-of-day 0x10)"},
+         2,
+         "wormfall-record: --time-of-day: malformed value '0x10' (seconds since midnight, a "
+         "plain decimal from 0 to below 86400)\n"},
+        {"a time of day after a space",
+         {R"(exec "$R" --time-of-day ' 12')"},
+         2,
+         "wormfall-record: --time-of-day: malformed value ' 12' (seconds since midnight, a "
+         "plain decimal from 0 to below 86400)\n"},
+        {"an endless time of day",
+         {R"(exec "$R" --time-of-day inf)"},
+         2,
+         "wormfall-record: --time-of-day: malformed value 'inf' (seconds since midnight, a "
+         "plain decimal from 0 to below 86400)\n"},
+        {"a count after a space",
+         {R"(exec "$R" --max-frames ' 12')"},
+         2,
+         "wormfall-record: --max-frames: malformed value ' 12' (a whole number from 1 to "
+         "2000000000)\n"},
+        {"a 100,000-character key is echoed cut",
+         {R"(exec "$R" --key "crawl:1=)" + longKey + "\""},
+         2,
+         "wormfall-record: --key: malformed value 'crawl:1=00000000000000000000000000000000'... "
+         "(100008 characters) (KEY is one character or a key name; see --help)\n"},
+        {"an unknown option",
+         {R"(exec "$R" --colour 4)"},
+         2,
+         "wormfall-record: --colour: unknown option (see --help)\n"},
+        {"an argument that is no option",
+         {R"(exec "$R" extra)"},
+         2,
+         "wormfall-record: extra: not an option (see --help)\n"},
+        {"a value missing at the end",
+         {R"(exec "$R" --max-frames)"},
+         2,
+         "wormfall-record: --max-frames: 1 required N missing\n"},
+        {"a value missing before the next option, nothing written",
+         {R"(cd "$D" && exec "$R" --out --snap end)"},
+         2,
+         "wormfall-record: --out: a value is missing ('--snap' is taken for an option)\n",
+         {},
+         {},
+         {"--snap"}},
+        {"a malformed snapshot moment, nothing written",
+         {R"(exec "$R" --snap fall:x --out "$D/out")"},
+         2,
+         "wormfall-record: --snap: malformed value 'fall:x' (N of fall:N is a whole number from "
+         "1 to 2000000000)\n",
+         {},
+         {},
+         {"out"}},
+        {"a snapshot with nowhere to go",
+         {R"(exec "$R" --snap end)"},
+         2,
+         "wormfall-record: --snap: needs --out DIR to write to\n"},
+        {"--version",
+         {R"(exec "$R" --version)"},
+         0,
+         "",
+         {},
+         {},
+         {},
+         nullptr,
+         {"wormfall-record " WORMFALL_VERSION "\n"}},
+        {"--help states the limits and the statuses",
+         {R"(exec "$R" --help)"},
+         0,
+         "",
+         {},
+         {},
+         {},
+         nullptr,
+         {"--max-frames N", "(N from 1 to 2000000000;", "--version",
+          "crawl:N   just before the poll of crawl frame N, N from 1 to 2000000000",
+          "4 when an output", "(130, 143, 129)"}},
+        {"--help that cannot be written",
+         {R"(exec "$R" --help >/dev/full)"},
+         4,
+         "wormfall-record: cannot write to standard output: No space left on device\n"},
+        {"--version that cannot be written",
+         {R"(exec "$R" --version >/dev/full)"},
+         4,
+         "wormfall-record: cannot write to standard output: No space left on device\n"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path files = filesFor("case-" + std::to_string(++n));
+        for (const std::string& name : c.before) {
+            fs::create_directories((files / name).parent_path());
+            std::ofstream(files / name) << "before";
+        }
+        const Ran ran = run(c.shell, files);
+        EXPECT_EQ(ran.status, c.status);
+        std::string err = c.err;
+        for (std::size_t at; (at = err.find("$D")) != std::string::npos;)
+            err.replace(at, 2, files.string());
+        EXPECT_EQ(ran.err, err);
+        EXPECT_EQ(temporaries(files), std::vector<std::string>{});
+        for (const std::string& name : c.before)
+            EXPECT_EQ(slurp(files / name), "before") << name;
+        for (const std::string& name : c.written)
+            EXPECT_GT(fs::exists(files / name) ? fs::file_size(files / name) : 0, 0u) << name;
+        for (const std::string& name : c.absent)
+            EXPECT_FALSE(fs::exists(files / name)) << name;
+        if (c.traceHas) {
+            const Json trace = traceIn(files / "out");
+            const Json wanted = Json::parse(c.traceHas);
+            for (const auto& [field, value] : wanted.items())
+                EXPECT_EQ(trace[field], value) << field;
+        }
+        for (const std::string& text : c.outHas)
+            EXPECT_NE(ran.out.find(text), std::string::npos) << text;
     }
-    const Ran help = record({"--help"}, dir);
-    EXPECT_EQ(help.status, 0);
-    for (const char* option :
-         {"--time-of-day", "--key", "--snap", "--out", "--wav", "--max-frames", "--help"})
-        EXPECT_NE(help.out.find(option), std::string::npos) << option;
-}
-
-TEST(RecordRun, anUnwritableOutputIsReportedWithItsOwnStatus) {
-    const fs::path dir = scratch("unwritable");
-    std::ofstream(dir / "file") << "x";
-    const Ran ran = record(
-        {"--time-of-day", "100", "--key", "crawl:1=a", "--out", (dir / "file").string()}, dir);
-    EXPECT_EQ(ran.status, 4);
-    EXPECT_EQ(ran.err.rfind("wormfall-record: cannot write " + (dir / "file").string(), 0), 0u)
-        << ran.err;
 }
 
 } // namespace

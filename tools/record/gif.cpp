@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstring>
 
-#include <fcntl.h>
 #include <gif_lib.h>
 #include <unistd.h>
 
@@ -109,7 +108,10 @@ GifRecording::~GifRecording() {
 
 std::string openGif(GifRecording& gif, const std::string& path) {
     // Opened here rather than by giflib, which would make the file readable by its owner only.
-    const int handle = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (std::string reason = openOutput(gif.output, path); !reason.empty())
+        return gif.error = reason;
+    // giflib closes the handle it is given; the output's own stays open to be synced.
+    const int handle = dup(gif.output.handle);
     if (handle < 0) return gif.error = std::strerror(errno);
     int code = 0;
     gif.file = EGifOpenFileHandle(handle, &code);
@@ -148,6 +150,10 @@ std::string closeGif(GifRecording& gif) {
     int code = 0;
     if (EGifCloseFile(gif.file, &code) != GIF_OK && gif.error.empty()) gif.error = gifReason(code);
     gif.file = nullptr;
+    if (gif.error.empty())
+        gif.error = commitOutput(gif.output);
+    else
+        abandonOutput(gif.output);
     return gif.error;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "files.h"
 #include "screen/Screen.h"
 
 struct GifFileType;
@@ -42,8 +43,9 @@ struct GifRecording {
     GifRecording() = default;
     GifRecording(const GifRecording&) = delete;
     GifRecording& operator=(const GifRecording&) = delete;
-    ~GifRecording(); // closes a file still open (its reason is lost then)
+    ~GifRecording(); // closes a file still open and leaves no output (its reason is lost then)
 
+    OutputFile output;
     GifFileType* file = nullptr;
     std::string error; // the first failure; nothing more is written after one
     GifClock clock;
@@ -60,7 +62,8 @@ std::string openGif(GifRecording& gif, const std::string& path);
 // One presented frame that lasts `seconds` (the period the driver gave it). Returns true when it
 // was written as a GIF frame now, false when it was merged or the file has failed.
 bool addGifFrame(GifRecording& gif, const Screen& screen, double seconds);
-// Writes a frame still merged, then the trailer. Returns the first failure's reason, or empty.
+// Writes a frame still merged, then the trailer, and puts the file in place. Returns the first
+// failure's reason (and leaves no output), or empty.
 std::string closeGif(GifRecording& gif);
 
 } // namespace wormfall

@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "files.h"
 #include "options.h"
 #include "recorder.h"
 
@@ -13,5 +14,6 @@ int main(int argc, char** argv) {
     if (parsed.line.outcome != CommandLineOutcome::run)
         return endCommandLine(parsed.line, "wormfall-record", outputFailedStatus);
     parsed.options.progress = isatty(STDERR_FILENO) == 1;
+    removeUnfinishedOnSignals();
     return runRecorder(parsed.options, std::cerr);
 }

@@ -106,7 +106,9 @@ pgup pgdn ins del esc enter tab backspace f1..f12 alt-X (letter or digit) ctrl-X
 break (Ctrl+Break).
 
 Exit status: the run's own (0; 1 when a service failed), 2 for a malformed option, 3 when the
-key script or the frame limit ran out, 4 when an output (or this text) could not be written.)";
+key script or the frame limit ran out, 4 when an output (or this text) could not be written;
+what was there before is left as it was. Ended by SIGINT, SIGTERM or SIGHUP, it leaves no file
+half-written and dies of the signal, so a shell sees 128 + its number (130, 143, 129).)";
 
 void addOptions(CLI::App& app, RecordOptions& o) {
     app.add_option_function<std::string>(

@@ -6,7 +6,9 @@
 #include <cstring>
 
 #include <png.h>
+#include <unistd.h>
 
+#include "files.h"
 #include "platform/present/palette.h"
 
 namespace wormfall {
@@ -49,8 +51,16 @@ std::string writeIndexedPng(const std::string& path, std::span<const std::uint8_
         return "the picture's size does not match its pixels";
     for (std::uint8_t index : pixels)
         if (index > 15) return "a pixel is not a colour index 0..15";
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return std::strerror(errno);
+    OutputFile output;
+    if (std::string reason = openOutput(output, path); !reason.empty()) return reason;
+    // A stream of its own over the output, which stays open to be synced.
+    const int handle = dup(output.handle);
+    std::FILE* file = handle < 0 ? nullptr : fdopen(handle, "wb");
+    if (!file) {
+        const int error = errno;
+        if (handle >= 0) close(handle);
+        return std::strerror(error);
+    }
     PngMessage message;
     png_structp png =
         png_create_write_struct(PNG_LIBPNG_VER_STRING, &message, onPngError, onPngWarning);
@@ -65,7 +75,7 @@ std::string writeIndexedPng(const std::string& path, std::span<const std::uint8_
         reason = message.text;
     png_destroy_write_struct(&png, &info);
     if (std::fclose(file) != 0 && reason.empty()) reason = std::strerror(errno);
-    return reason;
+    return reason.empty() ? commitOutput(output) : reason;
 }
 
 } // namespace wormfall
