@@ -281,10 +281,45 @@ TEST(RecordRun, everyCommandEndsWithItsDocumentedStatusAndLines) {
          4,
          "wormfall-record: cannot write $D/out/trace.json: Not a directory\n",
          {"out/trace.json"}},
+        // A failure is a failure; a key never typed is told of.
+        {"a snapshot the run never reached, after everything else is written",
+         {R"(exec "$R" --time-of-day 100 --key crawl:5=x --snap credit --snap end --out "$D/out")"},
+         5,
+         "wormfall-record: no snapshot at credit: the run did not get there\n",
+         {},
+         {"out/end.png", "out/trace.json"},
+         {"out/credit.png"}},
+        {"a GIF end the run never reached",
+         {R"(exec "$R" --time-of-day 100 --key crawl:5=x --gif "$D/run.gif" --gif-until credit)"},
+         5,
+         "wormfall-record: the GIF holds the whole run: it did not get to credit\n",
+         {},
+         {"run.gif"}},
+        {"keys never typed are warned of, the status is the run's",
+         {R"(exec "$R" --time-of-day 100 --key crawl:5=x --key crawl:9=y --key wait=z)"},
+         0,
+         "wormfall-record: warning: --key crawl:9=y was never typed: the run did not get there\n"
+         "wormfall-record: warning: --key wait=z was never typed: the run did not get there\n"},
+        {"the script running out wins over a snapshot missed",
+         {R"(exec "$R" --time-of-day 100 --key crawl:3=? --snap end --out "$D/out")"},
+         3,
+         "wormfall-record: no key for waitKey on the credit path\n"
+         "wormfall-record: no snapshot at end: the run did not get there\n",
+         {},
+         {"out/trace.json"}},
         {"an output not written wins over the script running out",
          {R"(exec "$R" --time-of-day 100 --max-frames 20 --out "$D/out")", 300},
          4,
          "wormfall-record: no key in 20 crawl frames\n"
+         "wormfall-record: cannot write $D/out/trace.json: File too large\n"},
+        {"an output not written wins over a snapshot missed and a key never typed",
+         {R"(exec "$R" --time-of-day 100 --key crawl:5=x --key crawl:6=y --snap credit )"
+          R"(--snap end --out "$D/out")",
+          300},
+         4,
+         "wormfall-record: warning: --key crawl:6=y was never typed: the run did not get there\n"
+         "wormfall-record: no snapshot at credit: the run did not get there\n"
+         "wormfall-record: cannot write $D/out/end.png: File too large\n"
          "wormfall-record: cannot write $D/out/trace.json: File too large\n"},
         // Options through CLI11, numbers plain decimals, one line and status 2 for a bad one.
         {"--name=value",
@@ -401,7 +436,8 @@ TEST(RecordRun, everyCommandEndsWithItsDocumentedStatusAndLines) {
          nullptr,
          {"--max-frames N", "(N from 1 to 2000000000;", "--version",
           "crawl:N   just before the poll of crawl frame N, N from 1 to 2000000000",
-          "4 when an output", "(130, 143, 129)"}},
+          "4 when an output could not be written", "5 when a --snap or --gif-until moment",
+          "(130, 143, 129)", "the first\nof these wins: the signal, 4, the run's own 1 or 3, 5."}},
         {"--help that cannot be written",
          {R"(exec "$R" --help >/dev/full)"},
          4,

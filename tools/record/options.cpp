@@ -106,9 +106,11 @@ pgup pgdn ins del esc enter tab backspace f1..f12 alt-X (letter or digit) ctrl-X
 break (Ctrl+Break).
 
 Exit status: the run's own (0; 1 when a service failed), 2 for a malformed option, 3 when the
-key script or the frame limit ran out, 4 when an output (or this text) could not be written;
-what was there before is left as it was. Ended by SIGINT, SIGTERM or SIGHUP, it leaves no file
-half-written and dies of the signal, so a shell sees 128 + its number (130, 143, 129).)";
+key script or the frame limit ran out, 4 when an output could not be written (what was there
+before is left as it was), 5 when a --snap or --gif-until moment never came (everything else
+is written). Ended by SIGINT, SIGTERM or SIGHUP, it leaves no file half-written and dies of
+the signal, so a shell sees 128 + its number (130, 143, 129). When several apply, the first
+of these wins: the signal, 4, the run's own 1 or 3, 5.)";
 
 void addOptions(CLI::App& app, RecordOptions& o) {
     app.add_option_function<std::string>(

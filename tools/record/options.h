@@ -12,9 +12,11 @@
 
 namespace wormfall {
 
-// The recorder's own status beside the run's (0, 1 and scriptEndedStatus) and
-// malformedOptionStatus; it wins over the run's.
+// The recorder's own statuses beside the run's (0, 1 and scriptEndedStatus) and
+// malformedOptionStatus. Where several apply, a signal wins, then outputFailedStatus, then the
+// run's own failure, then momentMissedStatus.
 inline constexpr int outputFailedStatus = 4;
+inline constexpr int momentMissedStatus = 5; // a --snap or --gif-until moment never came
 
 inline constexpr int countLimit = 2000000000; // the most crawl frames or fall sweeps named
 

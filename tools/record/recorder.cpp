@@ -43,14 +43,20 @@ MemorySetup setupFor(const RecordOptions& options, double timeOfDay, Recording& 
     return setup;
 }
 
-// Returns false (after saying why) when something could not be written.
-bool writeOutputs(const RecordOptions& options, float timeOfDay, Recording& rec,
-                  const MemoryPlatform& platform, const RunResult& result, std::ostream& errors) {
-    bool written = true;
+// What writing the outputs came to.
+struct Written {
+    bool failed = false;       // an output could not be written
+    bool momentMissed = false; // a --snap or --gif-until moment never came
+};
+
+Written writeOutputs(const RecordOptions& options, float timeOfDay, Recording& rec,
+                     const MemoryPlatform& platform, const RunResult& result,
+                     std::ostream& errors) {
+    Written written;
     auto check = [&](const std::string& path, const std::string& reason) {
         if (reason.empty()) return;
         errors << "wormfall-record: cannot write " << path << ": " << reason << '\n';
-        written = false;
+        written.failed = true;
     };
     if (!options.outDir.empty()) {
         const std::string madeReason = makeDirectory(options.outDir);
@@ -61,6 +67,7 @@ bool writeOutputs(const RecordOptions& options, float timeOfDay, Recording& rec,
                 if (!shot) {
                     errors << "wormfall-record: no snapshot at " << momentName(wanted)
                            << ": the run did not get there\n";
+                    written.momentMissed = true;
                     continue;
                 }
                 const std::string path = options.outDir + "/" + snapshotFileName(wanted) + ".png";
@@ -72,9 +79,11 @@ bool writeOutputs(const RecordOptions& options, float timeOfDay, Recording& rec,
         }
     }
     if (!options.gifFile.empty()) {
-        if (options.gifUntil && !rec.gifEnded && rec.gif.file)
+        if (options.gifUntil && !rec.gifEnded && rec.gif.file) {
             errors << "wormfall-record: the GIF holds the whole run: it did not get to "
                    << momentName(*options.gifUntil) << '\n';
+            written.momentMissed = true;
+        }
         check(options.gifFile, closeGif(rec.gif));
     }
     if (!options.wavFile.empty())
@@ -82,6 +91,24 @@ bool writeOutputs(const RecordOptions& options, float timeOfDay, Recording& rec,
               writeFile(options.wavFile,
                         wavBytes(toneSamples(platform.tones(), wavSampleRate), wavSampleRate)));
     return written;
+}
+
+// Key k of the script as the command line gave it, or its moment when it came from elsewhere.
+std::string keyName(const RecordOptions& options, std::size_t k) {
+    if (k < options.keysGiven.size()) return shown(options.keysGiven[k]);
+    const ScriptedKey& key = options.keys[k];
+    return key.atWait ? "wait" : momentName(key.moment);
+}
+
+// A key whose moment never came changes nothing in the run, but the script did not do what it
+// says.
+void warnOfUntypedKeys(const RecordOptions& options, const MemoryPlatform& platform,
+                       std::ostream& errors) {
+    const std::vector<bool>& typed = platform.typedKeys();
+    for (std::size_t k = 0; k < typed.size(); ++k)
+        if (!typed[k])
+            errors << "wormfall-record: warning: --key " << keyName(options, k)
+                   << " was never typed: the run did not get there\n";
 }
 
 } // namespace
@@ -105,10 +132,13 @@ int runRecorder(const RecordOptions& options, std::ostream& errors) {
     endProgress(rec->progress);
     if (result.reason == EndReason::scriptEnded)
         errors << "wormfall-record: " << result.detail << '\n';
+    warnOfUntypedKeys(options, platform, errors);
     // The run read the time of day as a single, as timeOfDay's result is.
-    if (!writeOutputs(options, static_cast<float>(timeOfDay), *rec, platform, result, errors))
-        return outputFailedStatus;
-    return result.status;
+    const Written written =
+        writeOutputs(options, static_cast<float>(timeOfDay), *rec, platform, result, errors);
+    if (written.failed) return outputFailedStatus;
+    if (result.status != 0 || !written.momentMissed) return result.status;
+    return momentMissedStatus;
 }
 
 } // namespace wormfall

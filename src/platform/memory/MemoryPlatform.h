@@ -70,6 +70,8 @@ class MemoryPlatform final : public Platform, public StoryWatcher {
     // The snapshot taken at this moment, or null when none was.
     const Snapshot* snapshotAt(Moment moment) const;
     const std::vector<ToneCall>& tones() const { return tones_; }
+    // Per script entry: whether its moment came and it was typed.
+    const std::vector<bool>& typedKeys() const { return typed_; }
     bool displayIsOpen() const { return displayOpen_; }
 
   private:
