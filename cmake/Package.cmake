@@ -1,5 +1,6 @@
 # `cpack -G DEB` in the build directory makes the Debian package of what Install.cmake installs.
-# Its dependencies are exactly what dpkg-shlibdeps finds the two programs linked against.
+# Its dependencies are what dpkg-shlibdeps finds the two programs linked against, and what SDL
+# loads by itself on a Wayland desktop.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME wormfall)
 set(CPACK_PACKAGE_VENDOR "wormfall")
@@ -23,4 +24,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Everything `cmake --install` installs, and the component that only the package holds.
 set(CPACK_INSTALL_CMAKE_PROJECTS
   "${CMAKE_BINARY_DIR};${PROJECT_NAME};ALL;/" "${CMAKE_BINARY_DIR};${PROJECT_NAME};debian;/")
+# On Wayland the window's picture goes through SDL's renderer, which opens EGL and Mesa's drivers
+# at run time, and libdecor draws the title bar through its plugin: none of them is linked.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libegl1, libegl-mesa0, libgl1-mesa-dri, libdecor-0-plugin-1-cairo")
 include(CPack)

@@ -1,13 +1,21 @@
-// The program: the whole animation in a desktop window.
+// The program: the whole animation in a desktop window, as its command line asks.
 #include "driver/AnimationState.h"
 #include "driver/program.h"
+#include "options.h"
 #include "platform/sdl/desktop.h"
 #include "screen/Services.h"
+#include "windowIcon.h"
 
-int main() {
-    const auto platform = wormfall::makeDesktopPlatform();
-    wormfall::Services sv;
+int main(int argc, char** argv) {
+    using namespace wormfall;
+    ProgramOptions parsed = parseProgramOptions({argv + 1, argv + argc});
+    // Help or version that cannot be written is a failure, as a failed run is.
+    if (parsed.line.outcome != CommandLineOutcome::run)
+        return endCommandLine(parsed.line, "wormfall", 1);
+    parsed.desktop.icon = figureIcon();
+    const auto platform = makeDesktopPlatform(parsed.desktop);
+    Services sv;
     sv.platform = platform.get();
-    wormfall::AnimationState st;
-    return wormfall::runProgram(sv, st).status;
+    AnimationState st;
+    return runProgram(sv, st).status;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 #include "keyTranslation.h"
 #include "platform/native/wallClock.h"
@@ -31,6 +32,12 @@ bool asksForRedraw(const SDL_WindowEvent& event) {
     }
 }
 
+bool switchesFullscreen(const SDL_Event& event) {
+    if (event.type != SDL_KEYDOWN || !(event.key.keysym.mod & KMOD_ALT)) return false;
+    const SDL_Scancode key = event.key.keysym.scancode;
+    return key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER;
+}
+
 } // namespace
 
 SdlPlatform::~SdlPlatform() {
@@ -42,8 +49,6 @@ std::string SdlPlatform::openDisplay() {
     // With no display SDL would otherwise fall back, silently, to an invisible window. The
     // user's SDL_VIDEODRIVER still wins (tests choose the dummy driver that way).
     if (!SDL_getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland,kmsdrm");
-    // The window surface itself, not a texture behind a renderer (which loads OpenGL).
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     int started;
     {
@@ -56,20 +61,29 @@ std::string SdlPlatform::openDisplay() {
         return reason;
     }
     videoStarted_ = true;
+    // On X11 the window surface is the X server's own, not a texture behind a renderer (which
+    // loads OpenGL). Wayland has no such surface: there SDL makes one from a renderer.
+    if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11")
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
-    int scale = 1;
+    int scale = options_.scale;
     SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) scale = firstWindowScale(usable.w, usable.h);
+    if (scale <= 0)
+        scale =
+            SDL_GetDisplayUsableBounds(0, &usable) == 0 ? firstWindowScale(usable.w, usable.h) : 1;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_ClearError();
     window_ = SDL_CreateWindow("wormfall", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               screenWidth * scale, screenHeight * scale,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window_ || !SDL_GetWindowSurface(window_)) {
-        std::string reason = SDL_GetError();
-        closeDisplay();
-        return reason;
-    }
+                               screenWidth * scale, screenHeight * scale, flags);
+    if (!window_) return failedToOpen("the window could not be made");
+    // SDL gives no reason when the driver has no surface and may not make one.
+    SDL_ClearError();
+    if (!SDL_GetWindowSurface(window_)) return failedToOpen("the window has no surface to draw on");
     // Below 640 x 480 the picture would be cut.
     SDL_SetWindowMinimumSize(window_, screenWidth, screenHeight);
+    setIcon();
+    SDL_ShowCursor(options_.fullscreen ? SDL_DISABLE : SDL_ENABLE);
     SDL_StartTextInput();
 
     // The screen starts black, and so does the window.
@@ -79,6 +93,33 @@ std::string SdlPlatform::openDisplay() {
     modifiers_ = static_cast<Uint16>(SDL_GetModState());
     redrawIfAsked();
     return {};
+}
+
+std::string SdlPlatform::failedToOpen(const char* ownReason) {
+    std::string reason = SDL_GetError();
+    if (reason.empty()) reason = ownReason;
+    closeDisplay();
+    return reason;
+}
+
+void SdlPlatform::setIcon() {
+    RgbaImage& icon = options_.icon;
+    if (icon.pixels.empty()) return;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        icon.pixels.data(), icon.width, icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+    // Without an icon the window still works; the desktop shows a generic one.
+    if (!surface) return;
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
+}
+
+void SdlPlatform::switchFullscreen() {
+    const bool toFullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0;
+    // SDL keeps the window's size and place from before and gives them back on the way out.
+    if (SDL_SetWindowFullscreen(window_, toFullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        return;
+    SDL_ShowCursor(toFullscreen ? SDL_DISABLE : SDL_ENABLE);
+    redrawAsked_ = true;
 }
 
 // Opened once the first paced frame is on the screen: finding a sound device can take a tenth
@@ -196,6 +237,11 @@ void SdlPlatform::redrawIfAsked() {
 bool SdlPlatform::handleEvent(const SDL_Event& event, Input& input) {
     if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) modifiers_ = event.key.keysym.mod;
     if (event.type == SDL_WINDOWEVENT && asksForRedraw(event.window)) redrawAsked_ = true;
+    // Alt+Enter belongs to the desktop, as in DOS emulators: it never reaches the animation.
+    if (switchesFullscreen(event)) {
+        if (!event.key.repeat) switchFullscreen();
+        return false;
+    }
     return applyKeyAction(translateKey(event, modifiers_), input);
 }
 

@@ -1,17 +1,20 @@
 // The real backend: a resizable desktop window showing the screen at the largest whole scale
 // that fits, keys from the window, the tone on the default audio output, the local clock.
-// The window surface is written directly (no renderer): only the tiles that changed since the
-// last frame are converted and sent, and between frames the process sleeps until the frame's
-// deadline, handling the window's events meanwhile.
+// Alt+Enter switches between the window and the whole screen. The window surface is written
+// directly: only the tiles that changed since the last frame are converted and sent, and
+// between frames the process sleeps until the frame's deadline, handling the window's events
+// meanwhile.
 #pragma once
 
 #include <array>
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include <SDL.h>
 
+#include "desktop.h"
 #include "platform/present/changes.h"
 #include "platform/present/convert.h"
 #include "screen/Platform.h"
@@ -21,7 +24,7 @@ namespace wormfall {
 
 class SdlPlatform final : public Platform {
   public:
-    SdlPlatform() = default;
+    explicit SdlPlatform(DesktopOptions options) : options_(std::move(options)) {}
     ~SdlPlatform() override;
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
@@ -54,11 +57,17 @@ class SdlPlatform final : public Platform {
     // there is none to draw on (a minimised window, say).
     SDL_Surface* targetSurface();
     void startAudio();
+    // Closes what was opened and gives SDL's reason, or ownReason where SDL gives none.
+    std::string failedToOpen(const char* ownReason);
+    void setIcon();
+    // Between the window and the whole screen, the pointer hidden on the whole screen.
+    void switchFullscreen();
     // Converts the areas of `pixels` into the surface and sends them to the window;
     // `everything` first paints the border and ignores what the window shows.
     void sendAreas(SDL_Surface* surface, const std::uint8_t* pixels, const PixelRect* areas,
                    int count, bool everything);
 
+    DesktopOptions options_;
     SDL_Window* window_ = nullptr;
     bool videoStarted_ = false;
     SdlAudio audio_;

@@ -4,8 +4,8 @@
 
 namespace wormfall {
 
-std::unique_ptr<Platform> makeDesktopPlatform() {
-    return std::make_unique<SdlPlatform>();
+std::unique_ptr<Platform> makeDesktopPlatform(const DesktopOptions& options) {
+    return std::make_unique<SdlPlatform>(options);
 }
 
 } // namespace wormfall

@@ -1,0 +1,64 @@
+#include "options.h"
+
+#include <CLI/CLI.hpp>
+
+#include "platform/options/plainNumbers.h"
+
+namespace wormfall {
+namespace {
+
+const char* const description =
+    "Fifty worms crawl on a black 640 x 480 screen in a window of the desktop until a key is\n"
+    "pressed; then they fall, a tone sounds and a small figure rises.";
+
+const char* const footer =
+    R"(Keys: any key ends the crawl, except Alt+Enter, which switches between the
+window and the whole screen at any moment. Ctrl+Break stops the animation.
+
+Exit status: 0 when the animation ends (by its end, a key, Ctrl+Break or a closed
+window), 1 when the screen or a service failed, 2 for a malformed option.)";
+
+const std::string scaleRange =
+    "a whole number from 1 to " + std::to_string(largestScale) + "; see --help";
+
+void addOptions(CLI::App& app, DesktopOptions& o) {
+    app.add_flag("--fullscreen", o.fullscreen,
+                 "start on the whole screen (the largest whole scale, black around it)");
+    // Each value given is checked; the last one counts.
+    app.add_option_function<std::vector<std::string>>(
+           "--scale",
+           [&o](const std::vector<std::string>& values) {
+               for (const std::string& v : values) {
+                   // A leading zero reads as octal to some; it is refused rather than guessed.
+                   const auto scale =
+                       v.starts_with('0') ? std::nullopt : plainWholeNumber(v, 1, largestScale);
+                   if (!scale) refuseValue("--scale", v, scaleRange);
+                   o.scale = static_cast<int>(*scale);
+               }
+           },
+           "the window's size, N times 640 x 480, N from 1 to " + std::to_string(largestScale) +
+               "\n(default: the largest that fits the desktop)")
+        ->type_name("N")
+        ->allow_extra_args(false);
+}
+
+} // namespace
+
+ProgramOptions parseProgramOptions(const std::vector<std::string>& args) {
+    ProgramOptions parsed;
+    CLI::App app{description, "wormfall"};
+    app.set_help_flag("--help", "show this text and exit");
+    app.set_version_flag("--version", std::string("wormfall ") + WORMFALL_VERSION,
+                         "show the version and exit");
+    app.get_formatter()->column_width(16);
+    app.footer(footer);
+    addOptions(app, parsed.desktop);
+    parsed.line = parseCommandLine(app, args);
+    // Every complaint ends by pointing to the help, CLI11's own ones too.
+    if (parsed.line.outcome == CommandLineOutcome::malformed &&
+        parsed.line.text.find("--help") == std::string::npos)
+        parsed.line.text += " (see --help)";
+    return parsed;
+}
+
+} // namespace wormfall

@@ -1,0 +1,23 @@
+// The program's command line: how the window is shown (--fullscreen, --scale N), --help and
+// --version. Every option is read into the options the desktop is made with.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/options/commandLine.h"
+#include "platform/sdl/desktop.h"
+
+namespace wormfall {
+
+inline constexpr int largestScale = 16; // 10240 x 7680, beyond any screen of today
+
+struct ProgramOptions {
+    DesktopOptions desktop;
+    CommandLine line; // outcome run: go ahead with desktop
+};
+
+// The arguments after the program's name.
+ProgramOptions parseProgramOptions(const std::vector<std::string>& args);
+
+} // namespace wormfall
