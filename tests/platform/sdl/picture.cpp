@@ -5,36 +5,18 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <span>
 
-#include "driver/AnimationState.h"
-#include "figure/figure.h"
+#include "app/windowIcon.h"
 #include "platform/present/palette.h"
-#include "screen/Draw.h"
 #include "screen/font.h"
 
 namespace wormfall::testing {
 namespace {
 
-using FigurePattern = std::array<std::uint8_t, figureWidth * figureHeight>;
-
-// The block as the program captures it at start-up, put down on a clear screen and read back.
-FigurePattern makeFigurePattern() {
-    Screen drawn;
-    FigureSprite sprite{};
-    makeFigureSprite(drawn, sprite);
-    Screen placed;
-    putBlock(placed, 0, 0, std::span<const std::uint8_t>(sprite), BlockMode::copy);
-    FigurePattern pattern{};
-    for (int y = 0; y < figureHeight; ++y)
-        for (int x = 0; x < figureWidth; ++x)
-            pattern[static_cast<std::size_t>(y * figureWidth + x)] = pixelAt(placed, x, y);
-    return pattern;
-}
-
-const FigurePattern& figurePattern() {
-    static const FigurePattern pattern = makeFigurePattern();
-    return pattern;
+// The block as the program captures it at start-up.
+const FigureBlock& figurePattern() {
+    static const FigureBlock block = figureBlock();
+    return block;
 }
 
 } // namespace
@@ -126,6 +108,19 @@ bool wormsLanded(const Picture& picture, int groundTop) {
                300;
 }
 
+bool atWholeScale(const Picture& picture) {
+    const int s = picture.scale(), left = picture.originX(), top = picture.originY();
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const bool inPicture =
+                x >= left && x < left + screenWidth * s && y >= top && y < top + screenHeight * s;
+            const Rgb corner =
+                inPicture ? picture.at(x - (x - left) % s, y - (y - top) % s) : black;
+            if (!(picture.at(x, y) == corner)) return false;
+        }
+    return true;
+}
+
 CreditSight lookForCredit(const Picture& picture) {
     CreditSight sight;
     const int length = static_cast<int>(std::strlen(creditLine));
@@ -146,7 +141,7 @@ CreditSight lookForCredit(const Picture& picture) {
 }
 
 std::optional<Point> findFigure(const Picture& picture) {
-    const FigurePattern& pattern = figurePattern();
+    const std::vector<std::uint8_t>& pattern = figurePattern().colours;
     // Nothing else on the screen is white: the block's first white pixel, row by row, gives
     // the only place where it can be.
     int firstX = -1, firstY = -1;
@@ -177,7 +172,7 @@ std::optional<Point> findFigure(const Picture& picture) {
 
 int figureWhitePixels() {
     int count = 0;
-    for (const std::uint8_t colour : figurePattern())
+    for (const std::uint8_t colour : figurePattern().colours)
         count += colour == 15;
     return count;
 }

@@ -58,6 +58,10 @@ bool crawling(const Picture& picture);
 // Worms only below `groundTop`, and at least a few hundred pixels of them: all have landed.
 bool wormsLanded(const Picture& picture, int groundTop);
 
+// Each screen pixel shown as a whole square of scale() pixels of one colour, and black all
+// around the picture.
+bool atWholeScale(const Picture& picture);
+
 // The credit line as the font draws it in red on text row 1 from column 1: how many of its
 // glyph pixels show red, and how many window pixels of its 30 cells differ from the font's
 // red-on-black (0 when the line is shown exactly).

@@ -149,15 +149,8 @@ TEST_F(ProgramWindow, ResizedWhileWaitingForAKeyIsRedrawn) {
     ASSERT_TRUE(resized) << "not redrawn at the new size\n" << run.report();
     EXPECT_EQ(resized->scale(), 1);
     EXPECT_EQ(resized->originX(), 180);
-    int border = 0, blackBorder = 0;
-    for (int y = 0; y < resized->height; ++y)
-        for (int x = 0; x < resized->width; ++x) {
-            const bool inPicture = x >= 180 && x < 180 + 640 && y >= 110 && y < 110 + 480;
-            if (inPicture) continue;
-            ++border;
-            blackBorder += resized->at(x, y) == black;
-        }
-    EXPECT_EQ(blackBorder, border);
+    EXPECT_EQ(resized->originY(), 110);
+    EXPECT_TRUE(atWholeScale(*resized)) << "no black border";
     EXPECT_GE(countColours(*resized, 0, 0, screenWidth, screenHeight).worms(), 300);
 
     ASSERT_TRUE(run.typeKey("a"));

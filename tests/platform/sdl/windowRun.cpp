@@ -45,6 +45,8 @@ TempDir::~TempDir() {
 
 WindowRun::~WindowRun() {
     program_.reset();
+    if (compositor_) compositor_->terminate(5);
+    if (manager_) manager_->terminate(5);
     if (server_) server_->terminate(5);
 }
 
@@ -55,6 +57,56 @@ std::string WindowRun::startServer(const std::filesystem::path& dir) {
     return tryServer(dir / "xvfb.txt");
 }
 
+std::string WindowRun::startWindowManager(const std::filesystem::path& dir) {
+    const int err =
+        open((dir / "openbox.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    manager_ = std::make_unique<ChildProcess>(
+        SpawnSetup{{"openbox", "--sm-disable"}, environment({}), -1, err, -1, -1});
+    close(err);
+    if (!manager_->started()) return "openbox could not be started (is it installed?)";
+    const auto giveUp = Clock::now() + std::chrono::seconds(10);
+    while (Clock::now() < giveUp && manager_->running()) {
+        const auto found =
+            runCommand({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, environment({}), 5);
+        if (found.status == 0 && found.output.find("window id") != std::string::npos) return {};
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return "openbox did not start: " + fileText(dir / "openbox.txt");
+}
+
+std::string WindowRun::startCompositor(const std::filesystem::path& dir) {
+    // A runtime directory of its own, as the Wayland libraries want it: private to the user.
+    runtimeDir_ = dir / "runtime";
+    std::filesystem::create_directory(runtimeDir_);
+    std::filesystem::permissions(runtimeDir_, std::filesystem::perms::owner_all);
+    waylandDisplay_ = "wormfall-test";
+    compositorLog_ = dir / "weston.txt";
+    const int err = open(compositorLog_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // No idle time: weston would otherwise fade its output to black after five minutes.
+    compositor_ = std::make_unique<ChildProcess>(SpawnSetup{
+        {"weston", "--backend=x11-backend.so", "--use-pixman", "--no-config", "--idle-time=0",
+         "--width=1280", "--height=1024", "--socket=" + waylandDisplay_},
+        environment({"XDG_RUNTIME_DIR=" + runtimeDir_.string()}),
+        -1,
+        err,
+        -1,
+        -1});
+    close(err);
+    if (!compositor_->started()) return "weston could not be started (is it installed?)";
+    const auto giveUp = Clock::now() + std::chrono::seconds(15);
+    while (Clock::now() < giveUp && compositor_->running()) {
+        const auto found =
+            runCommand({"xdotool", "search", "--class", "^Weston Compositor$"}, environment({}), 5);
+        if (found.status == 0 && !found.output.empty() &&
+            std::filesystem::exists(runtimeDir_ / waylandDisplay_)) {
+            window_ = found.output.substr(0, found.output.find('\n'));
+            return {};
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return "weston did not start: " + fileText(compositorLog_);
+}
+
 std::vector<std::string> WindowRun::environment(const std::vector<std::string>& extra) const {
     std::vector<std::string> added{"DISPLAY=" + display_};
     added.insert(added.end(), extra.begin(), extra.end());
@@ -62,7 +114,8 @@ std::vector<std::string> WindowRun::environment(const std::vector<std::string>& 
 }
 
 void WindowRun::startProgram(const std::filesystem::path& dir, const std::string& audioDriver,
-                             const std::vector<std::string>& extra) {
+                             const std::vector<std::string>& extra,
+                             const std::vector<std::string>& args) {
     stderrPath_ = dir / "stderr.txt";
     // In a sanitizer build: the desktop bus library that SDL starts on X11 keeps its global
     // state until the process ends; that is not the program's leak.
@@ -74,11 +127,25 @@ void WindowRun::startProgram(const std::filesystem::path& dir, const std::string
                                            ":print_suppressions=0"};
     if (audioDriver == "disk")
         variables.push_back("SDL_DISKAUDIOFILE=" + (dir / "tone.raw").string());
+    // In weston no X display is left to fall back on. In a sanitizer build: the libraries SDL
+    // loads there (Mesa's EGL, libdecor with pango and fontconfig) keep memory to the end, some
+    // of it from modules already unloaded, which no suppression can name; the program's own
+    // code is checked for leaks in the X11 runs.
+    if (!waylandDisplay_.empty())
+        variables.insert(variables.end(),
+                         {"WAYLAND_DISPLAY=" + waylandDisplay_,
+                          "XDG_RUNTIME_DIR=" + runtimeDir_.string(), "SDL_VIDEODRIVER=wayland",
+                          "ASAN_OPTIONS=detect_leaks=0"});
     variables.insert(variables.end(), extra.begin(), extra.end());
+    std::vector<std::string> argv{WORMFALL_PROGRAM};
+    argv.insert(argv.end(), args.begin(), args.end());
     const int err = open(stderrPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     programStarted_ = Clock::now();
     program_ = std::make_unique<ChildProcess>(
-        SpawnSetup{{WORMFALL_PROGRAM}, environment(variables), -1, err, -1, -1});
+        SpawnSetup{argv,
+                   waylandDisplay_.empty() ? environment(variables)
+                                           : environmentWith(displayVariables, variables),
+                   -1, err, -1, -1});
     close(err);
 }
 
@@ -143,9 +210,12 @@ std::string WindowRun::programErrors() const {
 
 std::string WindowRun::report() const {
     const auto answer = runCommand({"xdotool", "getdisplaygeometry"}, environment({}), 10);
-    return "X server " + display_ + (answer.status == 0 ? " answers" : " does not answer") +
-           ", its log:\n" + fileText(serverLog_) + "last screenshot: " + lastSeen_ +
-           "\nprogram's standard error:\n" + programErrors();
+    std::string text = "X server " + display_ +
+                       (answer.status == 0 ? " answers" : " does not answer") + ", its log:\n" +
+                       fileText(serverLog_);
+    if (compositor_) text += "weston's log:\n" + fileText(compositorLog_);
+    return text + "last screenshot: " + lastSeen_ + "\nprogram's standard error:\n" +
+           programErrors();
 }
 
 std::string WindowRun::tryServer(const std::filesystem::path& log) {
@@ -178,10 +248,13 @@ std::string WindowRun::tryServer(const std::filesystem::path& log) {
 
 void WindowTest::SetUp() {
     ASSERT_FALSE(dir.path.empty());
-    const std::string why = run.startServer(dir.path);
+    requireNoProblem(run.startServer(dir.path));
+}
+
+void WindowTest::requireNoProblem(const std::string& why) {
     if (why.empty()) return;
     if (onCi()) FAIL() << why;
-    GTEST_SKIP() << "no X server for the window tests: " << why;
+    GTEST_SKIP() << "not to be had for the window tests: " << why;
 }
 
 void WindowTest::awaitWindow() {
@@ -194,9 +267,9 @@ void WindowTest::awaitCrawl() {
     ASSERT_TRUE(crawl) << "no worms seen\n" << run.report();
 }
 
-void WindowTest::startToCrawl(const std::string& audioDriver,
-                              const std::vector<std::string>& extra) {
-    run.startProgram(dir.path, audioDriver, extra);
+void WindowTest::startToCrawl(const std::string& audioDriver, const std::vector<std::string>& extra,
+                              const std::vector<std::string>& args) {
+    run.startProgram(dir.path, audioDriver, extra, args);
     ASSERT_NO_FATAL_FAILURE(awaitCrawl());
 }
 

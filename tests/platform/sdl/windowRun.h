@@ -1,6 +1,8 @@
 // One run of the real program in a virtual X server of its own (Xvfb on a display number it
-// picks itself), watched through ImageMagick's import and typed at with xdotool. Xvfb and the
-// program are ended by their own pids when the run goes out of scope, also on a failure.
+// picks itself), watched through ImageMagick's import and typed at with xdotool; with a window
+// manager (openbox) where a test asks for one, or inside a Wayland compositor (weston, on its
+// X11 backend: its window is the one watched and typed at). Xvfb, the others and the program
+// are ended by their own pids when the run goes out of scope, also on a failure.
 #pragma once
 
 #include <chrono>
@@ -53,12 +55,20 @@ class WindowRun {
     // leaves nothing that looks like a picture.
     std::string startServer(const std::filesystem::path& dir);
 
+    // Returns an empty string, or why openbox is not to be had; it runs once it has announced
+    // itself on the root window.
+    std::string startWindowManager(const std::filesystem::path& dir);
+    // Returns an empty string, or why weston is not to be had. The program started after it
+    // runs on SDL's Wayland driver in weston, with no X display; the run's window is weston's.
+    std::string startCompositor(const std::filesystem::path& dir);
+
     std::vector<std::string> environment(const std::vector<std::string>& extra) const;
 
     // The program's tone goes to dir/tone.raw through SDL's disk driver, unless another audio
-    // driver is named; `extra` variables ("NAME=value") are set besides.
+    // driver is named; `extra` variables ("NAME=value") are set besides, `args` are its own.
     void startProgram(const std::filesystem::path& dir, const std::string& audioDriver = "disk",
-                      const std::vector<std::string>& extra = {});
+                      const std::vector<std::string>& extra = {},
+                      const std::vector<std::string>& args = {});
 
     // The program's window id once it is shown, or empty.
     std::string findWindow(double seconds);
@@ -93,15 +103,20 @@ class WindowRun {
   private:
     std::string tryServer(const std::filesystem::path& log);
 
-    // Declared first, so the program goes before its X server.
+    // Declared first, so the program goes before the others and they before their X server.
     std::unique_ptr<ChildProcess> server_;
+    std::unique_ptr<ChildProcess> manager_;
+    std::unique_ptr<ChildProcess> compositor_;
     std::unique_ptr<ChildProcess> program_;
+    std::filesystem::path runtimeDir_; // weston's, which holds its socket
+    std::string waylandDisplay_;
     Clock::time_point programStarted_{};
     std::string display_;
     std::string window_;
     std::filesystem::path stderrPath_;
     std::string lastSeen_ = "none";
     std::filesystem::path serverLog_;
+    std::filesystem::path compositorLog_;
 };
 
 // A window test: a scratch directory and a run whose X server is up before the test begins.
@@ -111,6 +126,9 @@ class WindowTest : public ::testing::Test {
   protected:
     void SetUp() override;
 
+    // Skips the test for want of a tool or a server, or fails it on CI, when `why` says one.
+    void requireNoProblem(const std::string& why);
+
     // The program's window, shown within 20 seconds. Called with ASSERT_NO_FATAL_FAILURE.
     void awaitWindow();
     // The window, then the crawl seen within 15 seconds; its first picture is kept in `crawl`.
@@ -118,7 +136,8 @@ class WindowTest : public ::testing::Test {
     // Starts the program (audio driver and variables as for WindowRun::startProgram) and waits
     // for its window and the crawl.
     void startToCrawl(const std::string& audioDriver = "disk",
-                      const std::vector<std::string>& extra = {});
+                      const std::vector<std::string>& extra = {},
+                      const std::vector<std::string>& args = {});
 
     // Declared first, so the run ends before its directory is removed.
     TempDir dir;

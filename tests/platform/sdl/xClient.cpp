@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
 #include <poll.h>
 
 #include <chrono>
@@ -59,6 +60,24 @@ std::optional<WindowArea> windowArea(const std::string& displayName, const std::
         area = WindowArea{x, y, attributes.width, attributes.height};
     XCloseDisplay(display);
     return area;
+}
+
+std::optional<bool> pointerShown(const std::string& displayName) {
+    Display* display = openDisplay(displayName);
+    if (!display) return std::nullopt;
+    std::optional<bool> shown;
+    int eventBase = 0, errorBase = 0;
+    if (XFixesQueryExtension(display, &eventBase, &errorBase)) {
+        if (XFixesCursorImage* image = XFixesGetCursorImage(display)) {
+            shown = false;
+            // Each pixel is ARGB in a long; a hidden pointer is all transparent.
+            for (int i = 0; i < image->width * image->height; ++i)
+                if ((image->pixels[i] >> 24) & 0xff) shown = true;
+            XFree(image);
+        }
+    }
+    XCloseDisplay(display);
+    return shown;
 }
 
 MapWatch::MapWatch(const std::string& displayName) {

@@ -1,7 +1,8 @@
 // A small X client of the tests' own, for what xdotool and import cannot do: asking a window to
 // close the way a window manager does (a WM_DELETE_WINDOW message; Debian 12's
 // `xdotool windowclose` destroys the window instead), and noticing the moment a program's
-// window is mapped and first shows something other than black; and where a window is.
+// window is mapped and first shows something other than black; where a window is; and whether
+// the pointer is shown.
 #pragma once
 
 #include <optional>
@@ -19,6 +20,9 @@ struct WindowArea {
 
 // Where the window (an id in decimal) lies on the screen now; empty once it is gone.
 std::optional<WindowArea> windowArea(const std::string& display, const std::string& window);
+
+// Whether the pointer, where it is now, shows any pixel at all; empty when that cannot be told.
+std::optional<bool> pointerShown(const std::string& display);
 
 // A connection that hears of every window mapped on the root from its creation on.
 class MapWatch {

@@ -1,0 +1,81 @@
+// The program's command line: what each option sets, the help and the version, and one line
+// naming what is wrong for everything else.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+
+namespace wormfall {
+namespace {
+
+TEST(ProgramOptions, optionsSetHowTheWindowIsShown) {
+    struct Case {
+        std::vector<std::string> args;
+        bool fullscreen;
+        int scale;
+    };
+    const Case cases[] = {
+        {{}, false, 0}, // the scale that fits the desktop
+        {{"--fullscreen"}, true, 0},
+        {{"--scale", "3"}, false, 3},
+        {{"--scale=1"}, false, 1},
+        {{"--scale", "16", "--fullscreen"}, true, 16},
+        {{"--scale", "2", "--scale=5"}, false, 5}, // the last one counts
+        {{"--fullscreen=false"}, false, 0},        // CLI11's flag values
+    };
+    for (const Case& c : cases) {
+        const ProgramOptions p = parseProgramOptions(c.args);
+        const std::string shown = c.args.empty() ? "(none)" : c.args[0];
+        ASSERT_EQ(p.line.outcome, CommandLineOutcome::run) << shown << ": " << p.line.text;
+        EXPECT_EQ(p.desktop.fullscreen, c.fullscreen) << shown;
+        EXPECT_EQ(p.desktop.scale, c.scale) << shown;
+        EXPECT_TRUE(p.desktop.icon.pixels.empty()) << "the options set no icon";
+    }
+}
+
+TEST(ProgramOptions, helpAndVersionGoToStandardOutput) {
+    const ProgramOptions help = parseProgramOptions({"--scale", "2", "--help"});
+    EXPECT_EQ(help.line.outcome, CommandLineOutcome::help);
+    for (const char* option :
+         {"--help", "--version", "--fullscreen", "--scale N", "Alt+Enter", "Exit status"})
+        EXPECT_NE(help.line.text.find(option), std::string::npos) << option;
+    const ProgramOptions version = parseProgramOptions({"--version"});
+    EXPECT_EQ(version.line.outcome, CommandLineOutcome::version);
+    EXPECT_EQ(version.line.text, std::string("wormfall ") + WORMFALL_VERSION + "\n");
+}
+
+// Each complaint is one line that starts with what is wrong and points to --help.
+TEST(ProgramOptions, malformedArgumentsAreRefusedInOneLine) {
+    const std::string scale = "--scale: malformed value ";
+    const std::string range = " (a whole number from 1 to 16; see --help)";
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"foo"}, "foo: not an option (see --help)"},
+        {{"--scale", "2", "foo"}, "foo: not an option (see --help)"},
+        {{"--bogus"}, "--bogus: unknown option (see --help)"},
+        {{"-h"}, "-h: unknown option (see --help)"},
+        {{"--scale", "0"}, scale + "'0'" + range},
+        {{"--scale", "17"}, scale + "'17'" + range},
+        {{"--scale", "0x10"}, scale + "'0x10'" + range},
+        {{"--scale", "010"}, scale + "'010'" + range},
+        {{"--scale", " 12"}, scale + "' 12'" + range},
+        {{"--scale", "2 "}, scale + "'2 '" + range},
+        {{"--scale", "+5"}, scale + "'+5'" + range},
+        {{"--scale=-1"}, scale + "'-1'" + range},
+        {{"--scale", "inf"}, scale + "'inf'" + range},
+        {{"--scale", "2.0"}, scale + "'2.0'" + range},
+        {{"--scale", "99999999999999999999"}, scale + "'99999999999999999999'" + range},
+        {{"--scale", "0", "--scale", "2"}, scale + "'0'" + range}, // every value is checked
+        {{"--scale"}, "--scale: 1 required N missing (see --help)"},
+        {{"--fullscreen=maybe"}, "Could not convert: --fullscreen = maybe (see --help)"},
+    };
+    for (const auto& [args, message] : cases) {
+        const ProgramOptions p = parseProgramOptions(args);
+        EXPECT_EQ(p.line.outcome, CommandLineOutcome::malformed) << args[0];
+        EXPECT_EQ(p.line.text, message) << args[0];
+    }
+}
+
+} // namespace
+} // namespace wormfall
