@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <string_view>
 
 #include "keyTranslation.h"
 #include "platform/native/wallClock.h"
@@ -49,6 +48,9 @@ std::string SdlPlatform::openDisplay() {
     // With no display SDL would otherwise fall back, silently, to an invisible window. The
     // user's SDL_VIDEODRIVER still wins (tests choose the dummy driver that way).
     if (!SDL_getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland,kmsdrm");
+    // The window surface itself, not one SDL makes behind our back from a renderer (which
+    // loads OpenGL); where the driver has none (Wayland), a renderer is opened below.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     int started;
     {
@@ -61,10 +63,6 @@ std::string SdlPlatform::openDisplay() {
         return reason;
     }
     videoStarted_ = true;
-    // On X11 the window surface is the X server's own, not a texture behind a renderer (which
-    // loads OpenGL). Wayland has no such surface: there SDL makes one from a renderer.
-    if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11")
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
     int scale = options_.scale;
     SDL_Rect usable{};
@@ -78,8 +76,8 @@ std::string SdlPlatform::openDisplay() {
                                screenWidth * scale, screenHeight * scale, flags);
     if (!window_) return failedToOpen("the window could not be made");
     // SDL gives no reason when the driver has no surface and may not make one.
-    SDL_ClearError();
-    if (!SDL_GetWindowSurface(window_)) return failedToOpen("the window has no surface to draw on");
+    if (!SDL_GetWindowSurface(window_) && !openRenderer())
+        return failedToOpen("the window has no surface to draw on, and no renderer");
     // Below 640 x 480 the picture would be cut.
     SDL_SetWindowMinimumSize(window_, screenWidth, screenHeight);
     setIcon();
@@ -93,6 +91,23 @@ std::string SdlPlatform::openDisplay() {
     modifiers_ = static_cast<Uint16>(SDL_GetModState());
     redrawIfAsked();
     return {};
+}
+
+bool SdlPlatform::openRenderer() {
+    SDL_ClearError();
+    {
+        // Mesa's loader has its own lines to say when a driver is missing; SDL's reason is
+        // the one the program gives. No vsync: the frames keep their own pace.
+        const QuietStderr quiet;
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    }
+    if (!renderer_) return false;
+    // The screen at 640 x 480, scaled by the renderer; its pixels keep their edges.
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 screenWidth, screenHeight);
+    canvas_ =
+        SDL_CreateRGBSurfaceWithFormat(0, screenWidth, screenHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    return texture_ && canvas_ && SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest) == 0;
 }
 
 std::string SdlPlatform::failedToOpen(const char* ownReason) {
@@ -142,6 +157,12 @@ void SdlPlatform::closeDisplay() {
     audioTried_ = false;
     if (staging_) SDL_FreeSurface(staging_);
     staging_ = nullptr;
+    if (canvas_) SDL_FreeSurface(canvas_);
+    canvas_ = nullptr;
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = nullptr;
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
     surface_ = nullptr;
@@ -150,7 +171,15 @@ void SdlPlatform::closeDisplay() {
 }
 
 SDL_Surface* SdlPlatform::targetSurface() {
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (renderer_) {
+        // The canvas stays the same; where it goes on the window follows the window's size.
+        int width = 0, height = 0;
+        if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return nullptr;
+        const Placement onWindow = fitPicture(width, height);
+        if (!(onWindow == rendered_)) redrawAsked_ = true;
+        rendered_ = onWindow;
+    }
+    SDL_Surface* surface = renderer_ ? canvas_ : SDL_GetWindowSurface(window_);
     if (!surface) return nullptr;
     if (surface == surface_ && surface->w == surfaceWidth_ && surface->h == surfaceHeight_ &&
         surface->format->format == surfaceFormat_)
@@ -202,10 +231,32 @@ void SdlPlatform::sendAreas(SDL_Surface* surface, const std::uint8_t* pixels,
             }
         }
     }
-    if (everything)
+    if (renderer_)
+        sendThroughRenderer(everything, sent);
+    else if (everything)
         SDL_UpdateWindowSurface(window_);
     else if (sent > 0)
         SDL_UpdateWindowSurfaceRects(window_, sentRects_.data(), sent);
+}
+
+void SdlPlatform::sendThroughRenderer(bool everything, int sent) {
+    if (!everything && sent == 0) return;
+    const auto rowsAt = [&](const SDL_Rect& r) {
+        return static_cast<const std::uint8_t*>(canvas_->pixels) + r.y * canvas_->pitch + r.x * 4;
+    };
+    constexpr SDL_Rect whole{0, 0, screenWidth, screenHeight};
+    if (everything) SDL_UpdateTexture(texture_, &whole, rowsAt(whole), canvas_->pitch);
+    for (int i = 0; i < (everything ? 0 : sent); ++i) {
+        const SDL_Rect& r = sentRects_[static_cast<std::size_t>(i)];
+        SDL_UpdateTexture(texture_, &r, rowsAt(r), canvas_->pitch);
+    }
+    // A renderer keeps no picture from one frame to the next: all of it is drawn every time.
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const SDL_Rect onWindow{rendered_.originX, rendered_.originY, screenWidth * rendered_.scale,
+                            screenHeight * rendered_.scale};
+    SDL_RenderCopy(renderer_, texture_, nullptr, &onWindow);
+    SDL_RenderPresent(renderer_);
 }
 
 void SdlPlatform::show(const std::uint8_t* pixels) {

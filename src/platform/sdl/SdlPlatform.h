@@ -1,9 +1,10 @@
 // The real backend: a resizable desktop window showing the screen at the largest whole scale
 // that fits, keys from the window, the tone on the default audio output, the local clock.
 // Alt+Enter switches between the window and the whole screen. The window surface is written
-// directly: only the tiles that changed since the last frame are converted and sent, and
-// between frames the process sleeps until the frame's deadline, handling the window's events
-// meanwhile.
+// directly where the desktop gives one (X11); elsewhere (Wayland) the screen goes at 640 x 480
+// into a texture that a renderer scales. Either way only the tiles that changed since the last
+// frame are converted and sent, and between frames the process sleeps until the frame's
+// deadline, handling the window's events meanwhile.
 #pragma once
 
 #include <array>
@@ -57,6 +58,10 @@ class SdlPlatform final : public Platform {
     // there is none to draw on (a minimised window, say).
     SDL_Surface* targetSurface();
     void startAudio();
+    // Where the window has no surface: a renderer, a texture and the canvas that feeds it.
+    bool openRenderer();
+    // Sends the canvas's changed rectangles (or all of it) to the texture and shows it.
+    void sendThroughRenderer(bool everything, int sent);
     // Closes what was opened and gives SDL's reason, or ownReason where SDL gives none.
     std::string failedToOpen(const char* ownReason);
     void setIcon();
@@ -81,6 +86,12 @@ class SdlPlatform final : public Platform {
     Uint32 surfaceFormat_ = 0;
     // Where the surface is not 32-bit, pixels are converted here first and then blitted.
     SDL_Surface* staging_ = nullptr;
+    // Without a window surface: the screen converted at 1x into canvas_, sent to texture_ and
+    // drawn by renderer_ at the placement rendered_ on the window.
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    SDL_Surface* canvas_ = nullptr;
+    Placement rendered_;
     Placement placement_;
     std::array<std::uint32_t, 16> colours_{};
     std::array<SDL_Rect, maxChangedRects> sentRects_{};
