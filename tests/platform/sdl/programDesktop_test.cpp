@@ -132,17 +132,17 @@ class ProgramFullscreen : public WindowTest {
         requireNoProblem(run.startWindowManager(dir.path));
     }
 
-    // The whole 1280 x 1024 screen, shot until it shows the crawl at scale 2 on the window.
+    // The whole 1280 x 1024 screen, shot until it shows the crawl at scale 2 with black around
+    // (a shot taken while the window grows shows a bit of both sizes).
     void awaitWholeScreen() {
         const auto shown = run.awaitPicture(10, [&](const Picture& p) {
             const auto area = windowArea(run.display(), run.window());
             return area && area->x == 0 && area->y == 0 && p.width == 1280 && p.height == 1024 &&
-                   crawling(p);
+                   crawling(p) && atWholeScale(p);
         });
-        ASSERT_TRUE(shown) << "the window did not cover the screen\n" << run.report();
+        ASSERT_TRUE(shown) << "not the crawl on the whole screen at a whole scale\n"
+                           << run.report();
         EXPECT_EQ(shown->scale(), 2);
-        EXPECT_TRUE(atWholeScale(*shown)) << "not at a whole scale with black around\n"
-                                          << run.report();
         EXPECT_EQ(pointerShown(run.display()), false);
     }
 
@@ -152,10 +152,9 @@ class ProgramFullscreen : public WindowTest {
         const auto shown = run.awaitPicture(10, [&](const Picture& p) {
             const auto area = windowArea(run.display(), run.window());
             return area && (!at || (area->x == at->x && area->y == at->y)) && p.width == 640 &&
-                   p.height == 480 && crawling(p);
+                   p.height == 480 && crawling(p) && atWholeScale(p);
         });
         ASSERT_TRUE(shown) << "the window did not come back\n" << run.report();
-        EXPECT_TRUE(atWholeScale(*shown));
         ASSERT_EQ(runCommand({"xdotool", "mousemove", "--window", run.window(), "20", "20"},
                              run.environment({}), 10)
                       .status,

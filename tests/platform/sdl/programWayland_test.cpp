@@ -1,6 +1,7 @@
 // The real program on SDL's Wayland driver, in weston (on its X11 backend inside Xvfb, whose
-// screen shows weston's output): the crawl is seen, a key typed into weston's window reaches
-// it, and where no way of showing the picture is left the program says so and fails.
+// screen shows weston's output): the crawl is seen in a window and on the whole screen, a key
+// typed into weston's window reaches it, and where no way of showing the picture is left the
+// program says so and fails.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,46 +23,66 @@ class ProgramOnWayland : public WindowTest {
     }
 };
 
-// Pixels of exactly each worm colour anywhere on weston's output, whose own panel, background
-// and title bars use none of them.
-struct WormColours {
-    int cyan = 0, red = 0, magenta = 0, brown = 0;
-    int fewest() const { return std::min({cyan, red, magenta, brown}); }
-};
-
-WormColours wormColours(const Picture& p) {
-    WormColours count;
+// Where the program's picture lies on weston's output: the box around the long runs (half a
+// screen wide or more) of pixels that are black or of a worm's colour. Weston's panel,
+// background and title bars have none, only a few black pixels here and there.
+Picture programPart(const Picture& p) {
+    const auto ours = [](Rgb c) {
+        return c == black || c == cyan || c == red || c == magenta || c == brown;
+    };
+    int left = p.width, top = p.height, right = 0, bottom = 0;
     for (int y = 0; y < p.height; ++y)
-        for (int x = 0; x < p.width; ++x) {
-            const Rgb c = p.at(x, y);
-            count.cyan += c == cyan;
-            count.red += c == red;
-            count.magenta += c == magenta;
-            count.brown += c == brown;
+        for (int x = 0; x < p.width;) {
+            int end = x;
+            while (end < p.width && ours(p.at(end, y)))
+                ++end;
+            if (end - x >= screenWidth / 2) {
+                left = std::min(left, x);
+                right = std::max(right, end);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y + 1);
+            }
+            x = end + 1;
         }
-    return count;
+    return cropPicture(p, left, top, right - left, bottom - top);
 }
 
-TEST_F(ProgramOnWayland, CrawlIsSeenAndAKeyEndsIt) {
-    run.startProgram(dir.path);
-    const auto seen =
-        run.awaitPicture(20, [](const Picture& p) { return wormColours(p).fewest() >= 100; });
-    ASSERT_TRUE(seen) << "no worms on weston's output\n" << run.report();
+// The crawl exactly: the worms' colours on black and nothing else, each screen pixel a whole
+// square.
+bool crawlingExactly(const Picture& p) {
+    const ColourCount colours = countColours(p, 0, 0, screenWidth, screenHeight);
+    return crawling(p) && colours.other + colours.white == 0 && atWholeScale(p);
+}
+
+// The crawl in a 640 x 480 window, then on the whole output at scale 2 after Alt+Enter (the
+// renderer scales without blurring), and a key typed into weston's window ends it.
+TEST_F(ProgramOnWayland, CrawlIsSeenOnTheWholeScreenTooAndAKeyEndsIt) {
+    run.startProgram(dir.path, "disk", {}, {"--scale", "1"});
+    const auto window = run.awaitPicture(20, [](const Picture& p) {
+        const Picture part = programPart(p);
+        return part.width == 640 && part.height == 480 && crawlingExactly(part);
+    });
+    ASSERT_TRUE(window) << "no window of worms on weston's output\n" << run.report();
+
+    ASSERT_TRUE(run.typeKey("alt+Return"));
+    const auto whole = run.awaitPicture(10, [](const Picture& p) {
+        return p.width == 1280 && p.height == 1024 && crawlingExactly(p);
+    });
+    ASSERT_TRUE(whole) << "not on the whole output at scale 2\n" << run.report();
+    EXPECT_EQ(whole->scale(), 2);
+
     ASSERT_TRUE(run.typeKey("a"));
     EXPECT_EQ(run.program().waitFor(30), 0) << run.report();
     EXPECT_EQ(run.programErrors(), "");
 }
 
-// SDL_FRAMEBUFFER_ACCELERATION=0 forbids the only surface SDL has on Wayland, one behind a
-// renderer; SDL then gives no reason, and the program gives its own.
+// Without EGL (here: no EGL vendor library to be found, as without Mesa's) the window has
+// neither a surface nor a renderer: the message, the place and SDL's reason, status 1.
 TEST_F(ProgramOnWayland, NoWayToShowThePictureFailsInSetGraphicsMode) {
-    run.startProgram(dir.path, "disk", {"SDL_FRAMEBUFFER_ACCELERATION=0"});
+    run.startProgram(dir.path, "disk", {"__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent"});
     EXPECT_EQ(run.program().waitFor(20), 1) << run.report();
-    const std::string errors = run.programErrors();
-    EXPECT_NE(errors.find("Illegal function call\nin setGraphicsMode: the window has no surface "
-                          "to draw on\n"),
-              std::string::npos)
-        << errors;
+    EXPECT_EQ(run.programErrors(),
+              "\nIllegal function call\nin setGraphicsMode: EGL not initialized\n");
 }
 
 } // namespace

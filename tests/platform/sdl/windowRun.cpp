@@ -100,6 +100,12 @@ std::string WindowRun::startCompositor(const std::filesystem::path& dir) {
         if (found.status == 0 && !found.output.empty() &&
             std::filesystem::exists(runtimeDir_ / waylandDisplay_)) {
             window_ = found.output.substr(0, found.output.find('\n'));
+            // The pointer out of the way, on weston's panel at the top left, where no window
+            // goes: weston places a new window anywhere, and the pointer is drawn over it.
+            if (runCommand({"xdotool", "mousemove", "--window", window_, "0", "0"}, environment({}),
+                           10)
+                    .status != 0)
+                return "the pointer could not be moved";
             return {};
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
