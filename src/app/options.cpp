@@ -13,7 +13,8 @@ const char* const description =
 
 const char* const footer =
     R"(Keys: any key ends the crawl, except Alt+Enter, which switches between the
-window and the whole screen at any moment. Ctrl+Break stops the animation.
+window and the whole screen at any moment. Ctrl+Break breaks off the run, and
+one more key ends it.
 
 Exit status: 0 when the animation ends (by its end, a key, Ctrl+Break or a closed
 window), 1 when the screen or a service failed, 2 for a malformed option.)";
@@ -39,6 +40,8 @@ void addOptions(CLI::App& app, DesktopOptions& o) {
            "the window's size, N times 640 x 480, N from 1 to " + std::to_string(largestScale) +
                "\n(default: the largest that fits the desktop)")
         ->type_name("N")
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
         ->allow_extra_args(false);
 }
 

@@ -41,6 +41,7 @@ TEST(ProgramOptions, helpAndVersionGoToStandardOutput) {
     for (const char* option :
          {"--help", "--version", "--fullscreen", "--scale N", "Alt+Enter", "Exit status"})
         EXPECT_NE(help.line.text.find(option), std::string::npos) << option;
+    EXPECT_EQ(help.line.text.find("..."), std::string::npos) << "an option shown as repeatable";
     const ProgramOptions version = parseProgramOptions({"--version"});
     EXPECT_EQ(version.line.outcome, CommandLineOutcome::version);
     EXPECT_EQ(version.line.text, std::string("wormfall ") + WORMFALL_VERSION + "\n");
