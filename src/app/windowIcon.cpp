@@ -11,16 +11,16 @@
 namespace wormfall {
 
 FigureBlock figureBlock() {
-    // Drawn and captured as at start-up, then put down on a clear screen and read back.
+    // Drawn and captured as at start-up, then put down on the cleared screen and read back.
     auto screen = std::make_unique<Screen>();
     FigureSprite sprite{};
     makeFigureSprite(*screen, sprite);
-    auto placed = std::make_unique<Screen>();
-    putBlock(*placed, 0, 0, std::span<const std::uint8_t>(sprite), BlockMode::copy);
+    screen->pixels.fill(0);
+    putBlock(*screen, 0, 0, std::span<const std::uint8_t>(sprite), BlockMode::copy);
     FigureBlock block{sprite[0] | sprite[1] << 8, sprite[2] | sprite[3] << 8, {}};
     for (int y = 0; y < block.height; ++y)
         for (int x = 0; x < block.width; ++x)
-            block.colours.push_back(pixelAt(*placed, x, y));
+            block.colours.push_back(pixelAt(*screen, x, y));
     return block;
 }
 
