@@ -10,25 +10,8 @@
 #
 # Builds the default preset, or uses the build directory in WORMFALL_BUILD_DIR.
 set -euo pipefail
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-cd "$root"
 runs=${1:-5}
-
-build=${WORMFALL_BUILD_DIR:-build/default}
-if [[ -z ${WORMFALL_BUILD_DIR:-} ]]; then
-    cmake --preset default >/dev/null
-fi
-cmake --build "$build" --target wormfall >/dev/null
-program=$root/$build/wormfall
-[[ $build = /* ]] && program=$build/wormfall
-
-work=$(mktemp -d)
-server=""
-cleanup() {
-    [[ -n $server ]] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/inXvfb.sh"
 
 # The damage and test extensions' libraries, which X installs without their headers.
 lib() {
@@ -40,23 +23,7 @@ lib() {
 "${CXX:-c++}" -std=c++20 -O2 -Wall -Wextra -Wpedantic tools/measure/watchProgram.cpp \
     -o "$work/watchProgram" -lX11 "$(lib libXdamage)" "$(lib libXtst)"
 
-display=""
-for n in $(seq 90 140); do
-    if [[ ! -e /tmp/.X$n-lock && ! -e /tmp/.X11-unix/X$n ]]; then
-        display=$n
-        break
-    fi
-done
-[[ -n $display ]] || { echo "real-program.sh: no free display number" >&2; exit 1; }
-Xvfb ":$display" -screen 0 1600x1200x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-server=$!
-for _ in $(seq 100); do
-    [[ -e /tmp/.X11-unix/X$display ]] && break
-    sleep 0.05
-done
-
-echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')," \
-    "load average $(cut -d' ' -f1-3 /proc/loadavg)"
+machineLine
 for run in $(seq "$runs"); do
     seconds=1
     [[ $run == 1 ]] && seconds=10

@@ -9,43 +9,8 @@
 #
 # Builds the default preset, or uses the build directory in WORMFALL_BUILD_DIR.
 set -euo pipefail
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-cd "$root"
 runs=${1:-5}
-
-build=${WORMFALL_BUILD_DIR:-build/default}
-if [[ -z ${WORMFALL_BUILD_DIR:-} ]]; then
-    cmake --preset default >/dev/null
-fi
-cmake --build "$build" --target wormfall >/dev/null
-program=$root/$build/wormfall
-[[ $build = /* ]] && program=$build/wormfall
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-display=""
-for n in $(seq 90 140); do
-    if [[ ! -e /tmp/.X$n-lock && ! -e /tmp/.X11-unix/X$n ]]; then
-        display=$n
-        break
-    fi
-done
-[[ -n $display ]] || { echo "wayland-program.sh: no free display number" >&2; exit 1; }
-Xvfb ":$display" -screen 0 1600x1200x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-server=$!
-pids+=("$server")
-for _ in $(seq 100); do
-    [[ -e /tmp/.X11-unix/X$display ]] && break
-    sleep 0.05
-done
+source "$(dirname "${BASH_SOURCE[0]}")/inXvfb.sh"
 
 # CPU seconds of a whole process so far: user and system time of all its threads.
 ticks=$(getconf CLK_TCK)
@@ -86,15 +51,14 @@ DISPLAY=":$display" XDG_RUNTIME_DIR="$runtime" weston --backend=x11-backend.so -
     --no-config --idle-time=0 --width=1600 --height=1200 --socket=wormfall-measure \
     >"$work/weston.log" 2>&1 &
 weston=$!
-pids+=("$weston")
+stopped+=("$weston")
 for _ in $(seq 200); do
     [[ -e $runtime/wormfall-measure ]] && break
     sleep 0.05
 done
 [[ -e $runtime/wormfall-measure ]] || { cat "$work/weston.log" >&2; exit 1; }
 
-echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')," \
-    "load average $(cut -d' ' -f1-3 /proc/loadavg)"
+machineLine
 echo "CPU over 10 s of the crawl, percent of one core (server: weston on Wayland, Xvfb on X11):"
 for run in $(seq "$runs"); do
     measure wayland "$weston" -u DISPLAY XDG_RUNTIME_DIR="$runtime" \

@@ -126,11 +126,7 @@ TEST_F(ProgramIcon, IsTheFigureAtTwiceItsSize) {
 // Window tests under openbox, which carries out what SDL asks of the whole screen.
 class ProgramFullscreen : public WindowTest {
   protected:
-    void SetUp() override {
-        WindowTest::SetUp();
-        if (HasFatalFailure() || IsSkipped()) return;
-        requireNoProblem(run.startWindowManager(dir.path));
-    }
+    ProgramFullscreen() : WindowTest(Desktop::windowManager) {}
 
     // The whole 1280 x 1024 screen, shot until it shows the crawl at scale 2 with black around
     // (a shot taken while the window grows shows a bit of both sizes).

@@ -16,11 +16,7 @@ using namespace testing;
 
 class ProgramOnWayland : public WindowTest {
   protected:
-    void SetUp() override {
-        WindowTest::SetUp();
-        if (HasFatalFailure() || IsSkipped()) return;
-        requireNoProblem(run.startCompositor(dir.path));
-    }
+    ProgramOnWayland() : WindowTest(Desktop::compositor) {}
 };
 
 // Where the program's picture lies on weston's output: the box around the long runs (half a

@@ -255,6 +255,9 @@ std::string WindowRun::tryServer(const std::filesystem::path& log) {
 void WindowTest::SetUp() {
     ASSERT_FALSE(dir.path.empty());
     requireNoProblem(run.startServer(dir.path));
+    if (HasFatalFailure() || IsSkipped()) return;
+    if (desktop_ == Desktop::windowManager) requireNoProblem(run.startWindowManager(dir.path));
+    if (desktop_ == Desktop::compositor) requireNoProblem(run.startCompositor(dir.path));
 }
 
 void WindowTest::requireNoProblem(const std::string& why) {

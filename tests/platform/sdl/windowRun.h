@@ -119,15 +119,17 @@ class WindowRun {
     std::filesystem::path compositorLog_;
 };
 
-// A window test: a scratch directory and a run whose X server is up before the test begins.
-// With no X server to be had the test is skipped, or fails on CI. A test names its suite after
+// A window test: a scratch directory and a run whose X server (and window manager or
+// compositor, when asked for) is up before the test begins. With none to be had the test is
+// skipped, or fails on CI. A test names its suite after
 // this fixture through an alias (`using ProgramWindow = WindowTest;`).
+// What runs in the X server besides the program, started before the test begins.
+enum class Desktop { bare, windowManager, compositor };
+
 class WindowTest : public ::testing::Test {
   protected:
+    explicit WindowTest(Desktop desktop = Desktop::bare) : desktop_(desktop) {}
     void SetUp() override;
-
-    // Skips the test for want of a tool or a server, or fails it on CI, when `why` says one.
-    void requireNoProblem(const std::string& why);
 
     // The program's window, shown within 20 seconds. Called with ASSERT_NO_FATAL_FAILURE.
     void awaitWindow();
@@ -143,6 +145,12 @@ class WindowTest : public ::testing::Test {
     TempDir dir;
     WindowRun run;
     std::optional<Picture> crawl;
+
+  private:
+    // Skips the test for want of a tool or a server, or fails it on CI, when `why` says one.
+    void requireNoProblem(const std::string& why);
+
+    Desktop desktop_;
 };
 
 } // namespace wormfall::testing
