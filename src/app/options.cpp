@@ -30,9 +30,8 @@ void addOptions(CLI::App& app, DesktopOptions& o) {
            "--scale",
            [&o](const std::vector<std::string>& values) {
                for (const std::string& v : values) {
-                   // A leading zero reads as octal to some; it is refused rather than guessed.
-                   const auto scale =
-                       v.starts_with('0') ? std::nullopt : plainWholeNumber(v, 1, largestScale);
+                   // Decimal digits only, as every program here reads them: 010 is ten.
+                   const auto scale = plainWholeNumber(v, 1, largestScale);
                    if (!scale) refuseValue("--scale", v, scaleRange);
                    o.scale = static_cast<int>(*scale);
                }

@@ -23,6 +23,7 @@ TEST(ProgramOptions, optionsSetHowTheWindowIsShown) {
         {{"--scale=1"}, false, 1},
         {{"--scale", "16", "--fullscreen"}, true, 16},
         {{"--scale", "2", "--scale=5"}, false, 5}, // the last one counts
+        {{"--scale", "010"}, false, 10},           // decimal, as the recorder reads it: never octal
         {{"--fullscreen=false"}, false, 0},        // CLI11's flag values
     };
     for (const Case& c : cases) {
@@ -59,7 +60,6 @@ TEST(ProgramOptions, malformedArgumentsAreRefusedInOneLine) {
         {{"--scale", "0"}, scale + "'0'" + range},
         {{"--scale", "17"}, scale + "'17'" + range},
         {{"--scale", "0x10"}, scale + "'0x10'" + range},
-        {{"--scale", "010"}, scale + "'010'" + range},
         {{"--scale", " 12"}, scale + "' 12'" + range},
         {{"--scale", "2 "}, scale + "'2 '" + range},
         {{"--scale", "+5"}, scale + "'+5'" + range},
