@@ -1,0 +1,97 @@
+// The web build's cosines and sines against the desktop build's, for every single below 2^20 in
+// size, or with --all-finite for every finite single (check-web-trig.sh builds both and runs this
+// under node):
+//   node webTrigCheck.mjs trigDigest.wasm ./trigDigest [workers] [--all-finite]
+// Each run of 2^20 singles is digested on both sides; where the digests differ, the run's values
+// are compared one by one and the arguments listed. Exit status 1 when any single differs.
+import { spawn, spawnSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
+import { availableParallelism } from 'node:os';
+import { Worker, isMainThread, parentPort, workerData } from 'node:worker_threads';
+
+const runBits = 1 << 20;
+const checkEnd = (isMainThread ? process.argv.includes('--all-finite') : workerData.allFinite)
+  ? 0x7f800000 : 0x49800000;
+const runsPerSign = Math.ceil(checkEnd / runBits);
+const signBit = (sign) => (sign ? 0x80000000 : 0);
+const runEnd = (run) => Math.min(checkEnd, (run + 1) * runBits);
+const hex64 = (words, at) =>
+  words[at + 1].toString(16).padStart(8, '0') + words[at].toString(16).padStart(8, '0');
+
+async function instantiate(path) {
+  const { instance } = await WebAssembly.instantiate(readFileSync(path), {});
+  instance.exports._initialize?.();
+  return instance.exports;
+}
+
+if (!isMainThread) {
+  const { wasm, index, stride } = workerData;
+  const ex = await instantiate(wasm);
+  for (let i = index; i < 2 * runsPerSign; i += stride) {
+    const sign = i < runsPerSign ? 0 : 1;
+    const run = i % runsPerSign;
+    const at = ex.digestRun(run * runBits, runEnd(run), signBit(sign)) >>> 2;
+    const words = new Uint32Array(ex.memory.buffer);
+    parentPort.postMessage({ key: `${sign} ${run}`, digest: `${hex64(words, at)} ${hex64(words, at + 2)}` });
+  }
+} else {
+  const [wasm, native, workersArg] = process.argv.slice(2).filter((a) => a !== '--all-finite');
+  const workers = Number(workersArg) || availableParallelism();
+  const started = performance.now();
+
+  const nativeDigests = new Promise((resolve, reject) => {
+    const child = spawn(native, ['digests', String(checkEnd), String(workers)]);
+    let text = '';
+    child.stdout.on('data', (chunk) => (text += chunk));
+    child.on('error', reject);
+    child.on('close', (code) => (code === 0 ? resolve(text) : reject(new Error(`${native}: ${code}`))));
+  });
+  const webDigests = new Map();
+  await Promise.all(
+    Array.from({ length: workers }, (_, index) =>
+      new Promise((resolve, reject) => {
+        const worker = new Worker(new URL(import.meta.url), { workerData: { wasm, index, stride: workers, allFinite: checkEnd !== 0x49800000 } });
+        worker.on('message', ({ key, digest }) => webDigests.set(key, digest));
+        worker.on('error', reject);
+        worker.on('exit', resolve);
+      })));
+  const desktop = new Map();
+  for (const line of (await nativeDigests).trim().split('\n')) {
+    const [sign, run, library, fast] = line.split(' ');
+    desktop.set(`${sign} ${run}`, `${library} ${fast}`);
+  }
+  if (desktop.size !== 2 * runsPerSign || webDigests.size !== 2 * runsPerSign) {
+    console.error(`runs digested: desktop ${desktop.size}, web ${webDigests.size}, want ${2 * runsPerSign}`);
+    process.exit(2);
+  }
+
+  const ex = await instantiate(wasm);
+  const differ = { library: 0, fast: 0 };
+  const listed = [];
+  for (const [key, digest] of desktop) {
+    if (webDigests.get(key) === digest) continue;
+    const [sign, run] = key.split(' ').map(Number);
+    const out = spawnSync(native, ['values', String(sign), String(run)], { maxBuffer: 32 << 20 });
+    const theirs = new Uint32Array(out.stdout.buffer, out.stdout.byteOffset, out.stdout.length >>> 2);
+    for (let bits = run * runBits, k = 0; bits < runEnd(run); ++bits, k += 4) {
+      const at = ex.values((bits | signBit(sign)) >>> 0) >>> 2;
+      const ours = new Uint32Array(ex.memory.buffer, at * 4, 4);
+      const libraryDiffers = ours[0] !== theirs[k] || ours[1] !== theirs[k + 1];
+      const fastDiffers = ours[2] !== theirs[k + 2] || ours[3] !== theirs[k + 3];
+      differ.library += libraryDiffers;
+      differ.fast += fastDiffers;
+      if ((libraryDiffers || fastDiffers) && listed.length < 40) {
+        const x = new Float32Array(new Uint32Array([(bits | signBit(sign)) >>> 0]).buffer)[0];
+        const f = (w) => new Float32Array(new Uint32Array([w]).buffer)[0];
+        listed.push(`${x} (0x${((bits | signBit(sign)) >>> 0).toString(16)}): ` +
+          `library cos ${f(theirs[k])}/${f(ours[0])} sin ${f(theirs[k + 1])}/${f(ours[1])}, ` +
+          `cosSinSingle cos ${f(theirs[k + 2])}/${f(ours[2])} sin ${f(theirs[k + 3])}/${f(ours[3])}`);
+      }
+    }
+  }
+  for (const line of listed) console.log(`differs (desktop/web) at ${line}`);
+  const checked = 2 * checkEnd;
+  console.log(`${checked} singles checked in ${((performance.now() - started) / 1000).toFixed(1)} s: ` +
+    `library cos/sin differ at ${differ.library}, cosSinSingle at ${differ.fast}`);
+  process.exit(differ.library + differ.fast === 0 ? 0 : 1);
+}
