@@ -1,6 +1,6 @@
 #include "program.h"
 
-#include <iostream>
+#include <cstdio>
 
 #include "phases.h"
 
@@ -23,10 +23,11 @@ void showBreak(Services& sv) {
     waitOnConsole(sv);
 }
 
+// Through stdio: iostream would be three quarters of the web page's module.
 void reportFailure(Services& sv, const ServiceFailure& failure) {
-    std::cerr << '\n' << failure.message << "\nin " << failure.where;
-    if (!failure.reason.empty()) std::cerr << ": " << failure.reason;
-    std::cerr << std::endl;
+    std::fprintf(stderr, "\n%s\nin %s", failure.message.c_str(), failure.where.c_str());
+    if (!failure.reason.empty()) std::fprintf(stderr, ": %s", failure.reason.c_str());
+    std::fputc('\n', stderr);
     if (!sv.displayOpen) return;
     if (sv.screen.textColumn != 1) printLine(sv.screen, "");
     printLine(sv.screen, failure.message);
