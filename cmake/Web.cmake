@@ -1,0 +1,27 @@
+# The web page (web/), built as a project of its own with the wasm32-wasi toolchain: the core and
+# the browser backend as one WebAssembly module, with the page's static files beside it in
+# ${CMAKE_BINARY_DIR}/page. It takes the font source this build generates, since a cross build
+# cannot run a font generator of its own.
+include(ExternalProject)
+
+set(WORMFALL_PAGE_DIR "${CMAKE_BINARY_DIR}/page")
+add_custom_target(wormfall_font_source DEPENDS "${WORMFALL_FONT_SOURCE}")
+ExternalProject_Add(wormfall_web
+  SOURCE_DIR "${PROJECT_SOURCE_DIR}/web"
+  BINARY_DIR "${CMAKE_BINARY_DIR}/wasm"
+  CMAKE_GENERATOR "${CMAKE_GENERATOR}"
+  CMAKE_ARGS
+    "-DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/wasm32-wasi.cmake"
+    "-DWORMFALL_FONT_SOURCE=${WORMFALL_FONT_SOURCE}"
+    "-DWORMFALL_PAGE_DIR=${WORMFALL_PAGE_DIR}"
+    "-DWORMFALL_WERROR=${WORMFALL_WERROR}"
+  # Its own build decides what is out of date; the step itself always runs.
+  BUILD_ALWAYS ON
+  INSTALL_COMMAND ""
+  DEPENDS wormfall_font_source)
+
+# The desktop side of the web build's trig check (tools/measure/check-web-trig.sh, web.trig).
+find_package(Threads REQUIRED)
+add_executable(wormfall_trig_digest tools/measure/trigDigestMain.cpp tools/measure/trigDigest.cpp)
+target_include_directories(wormfall_trig_digest PRIVATE src)
+target_link_libraries(wormfall_trig_digest PRIVATE wormfall_flags Threads::Threads)

@@ -1,0 +1,108 @@
+#include "WebPlatform.h"
+
+#include "browserKeys.h"
+#include "page.h"
+#include "platform/present/convert.h"
+#include "platform/present/palette.h"
+#include "screen/Services.h"
+
+namespace wormfall {
+namespace {
+
+// The canvas's ImageData is bytes R, G, B, A, which a little-endian word holds in reverse.
+std::uint32_t rgbaWord(VgaColour c) {
+    return 0xff000000u | std::uint32_t{c.blue} << 16 | std::uint32_t{c.green} << 8 | c.red;
+}
+
+} // namespace
+
+WebPlatform::WebPlatform() {
+    for (std::size_t c = 0; c < colours_.size(); ++c)
+        colours_[c] = rgbaWord(vgaPalette[c]);
+}
+
+std::string WebPlatform::openDisplay() {
+    shown_.pixels.fill(0);
+    showAll_ = true;
+    return {};
+}
+
+// The page blanks the canvas once the program is over; a display opened again is drawn afresh.
+void WebPlatform::closeDisplay() {
+    showAll_ = true;
+}
+
+void WebPlatform::show(const Screen& screen) {
+    constexpr PixelRect whole{0, 0, screenWidth, screenHeight};
+    const std::uint8_t* pixels = screen.pixels.data();
+    const int count = showAll_ ? 1 : findChanges(shown_, pixels);
+    const PixelRect* areas = showAll_ ? &whole : shown_.changed.data();
+    int sent = 0;
+    for (int i = 0; i < count; ++i) {
+        // Unless all is shown afresh, the canvas shows the shown copy: only what differs is
+        // converted.
+        const PixelRect done =
+            convertArea(pixels, areas[i], colours_, rgba_.data(), screenWidth * 4, screenWidth,
+                        screenHeight, Placement{}, showAll_ ? nullptr : shown_.pixels.data());
+        for (const int value : {done.x, done.y, done.width, done.height})
+            rectangles_[static_cast<std::size_t>(sent++)] = value;
+    }
+    if (showAll_)
+        takeChanges(shown_, pixels);
+    else
+        acceptChanges(shown_, pixels);
+    showAll_ = false;
+    if (sent > 0)
+        page::showPicture(reinterpret_cast<const std::uint8_t*>(rgba_.data()), rectangles_.data(),
+                          sent / 4);
+}
+
+bool WebPlatform::gatherInput(Input& input) {
+    bool breakSeen = false;
+    page::KeyEvent event{};
+    while (page::nextKeyEvent(&event)) {
+        const KeyModifiers held{(event.modifiers & page::ctrlHeld) != 0,
+                                (event.modifiers & page::leftAltHeld) != 0,
+                                (event.modifiers & page::numLockOn) != 0};
+        breakSeen |= applyBrowserKey({event.code, event.key, held}, input);
+    }
+    return breakSeen;
+}
+
+void WebPlatform::present(const Screen& screen, double seconds, Input& input) {
+    show(screen);
+    page::waitFrame(seconds);
+    gatherInput(input);
+}
+
+void WebPlatform::pumpInput(Input& input) {
+    gatherInput(input);
+}
+
+void WebPlatform::waitForKey(const Screen& screen, Input& input) {
+    show(screen);
+    if (gatherInput(input) || input.keys.count > 0) return;
+    page::waitForKeyEvent();
+    gatherInput(input);
+}
+
+double WebPlatform::timeOfDay() {
+    std::int32_t parts[4] = {0, 0, 0, 0};
+    const double given = page::timeOfDay(parts);
+    // The browser's clock read as the desktop reads its own, so both round alike.
+    return given >= 0 ? given : timeOfDayFromParts(parts[0], parts[1], parts[2], parts[3]);
+}
+
+void WebPlatform::startTone(int frequency, double seconds) {
+    page::startTone(frequency, seconds);
+}
+
+void WebPlatform::waitForTone() {
+    page::waitForTone();
+}
+
+void WebPlatform::stopTone() {
+    page::stopTone();
+}
+
+} // namespace wormfall
