@@ -1,18 +1,29 @@
 // The web build's cosines and sines against the desktop build's, for every single below 2^20 in
 // size, or with --all-finite for every finite single (check-web-trig.sh builds both and runs this
 // under node):
-//   node webTrigCheck.mjs trigDigest.wasm ./trigDigest [workers] [--all-finite]
-// Each run of 2^20 singles is digested on both sides; where the digests differ, the run's values
-// are compared one by one and the arguments listed. Exit status 1 when any single differs.
+//   node webTrigCheck.mjs trigDigest.wasm ./trigDigest [--all-finite] [--every N] [workers]
+// Each run of 2^20 singles (or every N-th run, for a quick sample) is digested on both sides;
+// where the digests differ, the run's values are compared one by one and the arguments listed.
+// Exit status 1 when any single differs.
 import { spawn, spawnSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { availableParallelism } from 'node:os';
 import { Worker, isMainThread, parentPort, workerData } from 'node:worker_threads';
 
 const runBits = 1 << 20;
-const checkEnd = (isMainThread ? process.argv.includes('--all-finite') : workerData.allFinite)
-  ? 0x7f800000 : 0x49800000;
+const options = isMainThread ? parseOptions(process.argv.slice(2)) : workerData.options;
+const checkEnd = options.allFinite ? 0x7f800000 : 0x49800000;
 const runsPerSign = Math.ceil(checkEnd / runBits);
+
+function parseOptions(args) {
+  const parsed = { allFinite: false, every: 1, positional: [] };
+  for (let i = 0; i < args.length; ++i) {
+    if (args[i] === '--all-finite') parsed.allFinite = true;
+    else if (args[i] === '--every') parsed.every = Math.max(1, Number(args[++i]) || 1);
+    else parsed.positional.push(args[i]);
+  }
+  return parsed;
+}
 const signBit = (sign) => (sign ? 0x80000000 : 0);
 const runEnd = (run) => Math.min(checkEnd, (run + 1) * runBits);
 const hex64 = (words, at) =>
@@ -27,7 +38,7 @@ async function instantiate(path) {
 if (!isMainThread) {
   const { wasm, index, stride } = workerData;
   const ex = await instantiate(wasm);
-  for (let i = index; i < 2 * runsPerSign; i += stride) {
+  for (let i = index * options.every; i < 2 * runsPerSign; i += stride * options.every) {
     const sign = i < runsPerSign ? 0 : 1;
     const run = i % runsPerSign;
     const at = ex.digestRun(run * runBits, runEnd(run), signBit(sign)) >>> 2;
@@ -35,12 +46,13 @@ if (!isMainThread) {
     parentPort.postMessage({ key: `${sign} ${run}`, digest: `${hex64(words, at)} ${hex64(words, at + 2)}` });
   }
 } else {
-  const [wasm, native, workersArg] = process.argv.slice(2).filter((a) => a !== '--all-finite');
+  const [wasm, native, workersArg] = options.positional;
   const workers = Number(workersArg) || availableParallelism();
+  const runs = Math.ceil((2 * runsPerSign) / options.every);
   const started = performance.now();
 
   const nativeDigests = new Promise((resolve, reject) => {
-    const child = spawn(native, ['digests', String(checkEnd), String(workers)]);
+    const child = spawn(native, ['digests', String(checkEnd), String(workers), String(options.every)]);
     let text = '';
     child.stdout.on('data', (chunk) => (text += chunk));
     child.on('error', reject);
@@ -50,7 +62,7 @@ if (!isMainThread) {
   await Promise.all(
     Array.from({ length: workers }, (_, index) =>
       new Promise((resolve, reject) => {
-        const worker = new Worker(new URL(import.meta.url), { workerData: { wasm, index, stride: workers, allFinite: checkEnd !== 0x49800000 } });
+        const worker = new Worker(new URL(import.meta.url), { workerData: { wasm, index, stride: workers, options } });
         worker.on('message', ({ key, digest }) => webDigests.set(key, digest));
         worker.on('error', reject);
         worker.on('exit', resolve);
@@ -60,8 +72,8 @@ if (!isMainThread) {
     const [sign, run, library, fast] = line.split(' ');
     desktop.set(`${sign} ${run}`, `${library} ${fast}`);
   }
-  if (desktop.size !== 2 * runsPerSign || webDigests.size !== 2 * runsPerSign) {
-    console.error(`runs digested: desktop ${desktop.size}, web ${webDigests.size}, want ${2 * runsPerSign}`);
+  if (desktop.size !== runs || webDigests.size !== runs) {
+    console.error(`runs digested: desktop ${desktop.size}, web ${webDigests.size}, want ${runs}`);
     process.exit(2);
   }
 
@@ -90,7 +102,11 @@ if (!isMainThread) {
     }
   }
   for (const line of listed) console.log(`differs (desktop/web) at ${line}`);
-  const checked = 2 * checkEnd;
+  let checked = 0;
+  for (const key of desktop.keys()) {
+    const run = Number(key.split(' ')[1]);
+    checked += runEnd(run) - run * runBits;
+  }
   console.log(`${checked} singles checked in ${((performance.now() - started) / 1000).toFixed(1)} s: ` +
     `library cos/sin differ at ${differ.library}, cosSinSingle at ${differ.fast}`);
   process.exit(differ.library + differ.fast === 0 ? 0 : 1);
