@@ -25,3 +25,7 @@ find_package(Threads REQUIRED)
 add_executable(wormfall_trig_digest tools/measure/trigDigestMain.cpp tools/measure/trigDigest.cpp)
 target_include_directories(wormfall_trig_digest PRIVATE src)
 target_link_libraries(wormfall_trig_digest PRIVATE wormfall_flags Threads::Threads)
+
+# The desktop side of the crawl's timing (tools/measure/web-crawl-frames.sh).
+add_executable(wormfall_crawl_frames tools/measure/crawlFrames.cpp)
+target_link_libraries(wormfall_crawl_frames PRIVATE wormfall_core)

@@ -1,5 +1,6 @@
 // The few WASI calls the C library makes, for a module that runs in a page: standard output and
-// error go to the console line by line, and there are no files, arguments or environment.
+// error go to the console line by line, and there are no files and no environment. The page
+// gives no arguments; node's measuring scripts give a command its own.
 const success = 0;
 const badDescriptor = 8;
 const notSeekable = 70;
@@ -11,9 +12,10 @@ export class WasiExit extends Error {
   }
 }
 
-export function wasiImports(memory) {
+export function wasiImports(memory, args = []) {
   const view = () => new DataView(memory().buffer);
   const decoder = new TextDecoder();
+  const encoder = new TextEncoder();
   const pending = { 1: '', 2: '' };
   const say = { 1: (line) => console.log(line), 2: (line) => console.error(line) };
   const none = (countAt, sizeAt) => {
@@ -50,8 +52,21 @@ export function wasiImports(memory) {
     },
     environ_sizes_get: none,
     environ_get: () => success,
-    args_sizes_get: none,
-    args_get: () => success,
+    args_sizes_get(countAt, sizeAt) {
+      view().setUint32(countAt, args.length, true);
+      view().setUint32(sizeAt, args.reduce((n, a) => n + encoder.encode(a).length + 1, 0), true);
+      return success;
+    },
+    args_get(pointersAt, textAt) {
+      let at = textAt;
+      args.forEach((arg, i) => {
+        const bytes = encoder.encode(`${arg}\0`);
+        new Uint8Array(memory().buffer, at, bytes.length).set(bytes);
+        view().setUint32(pointersAt + 4 * i, at, true);
+        at += bytes.length;
+      });
+      return success;
+    },
     clock_time_get(id, precision, timeAt) {
       const milliseconds = id === 0 ? Date.now() : performance.now();
       view().setBigUint64(timeAt, BigInt(Math.round(milliseconds * 1e6)), true);

@@ -27,6 +27,7 @@ const hook = {
   moment: null, // the moment the driver reached last ("crawl:120")
   shown: null, // the moment of the frame on the canvas
   held: null, // the moment held now, until release()
+  heldAt: null, // performance.now() when the hold began
   framesShown: 0,
   firstFrameAt: null, // performance.now() of the first frame put on the canvas
   // Each tone: the moment after which it started and, once the page may sound, its Web Audio
@@ -220,6 +221,7 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, Math.max(0, m
 function holdIfAsked() {
   if (!holds.has(hook.shown)) return null;
   hook.held = hook.shown;
+  hook.heldAt = performance.now();
   return new Promise((resolve) => {
     hook.release = () => {
       hook.held = null;

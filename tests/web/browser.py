@@ -179,6 +179,10 @@ class Browser:
                         {"type": "pointerUp", "button": 0}]}]})
         self._session_call("DELETE", "/actions")
 
+    def screenshot(self):
+        """The page as shown, a PNG."""
+        return base64.b64decode(self._session_call("GET", "/screenshot"))
+
     def devtools(self, command, params=None):
         """A DevTools protocol command, through chromedriver."""
         return self._session_call("POST", "/goog/cdp/execute",
