@@ -165,21 +165,18 @@ class PageTest(unittest.TestCase):
         self.assert_shows("crawl:60", expected["crawl:60"])
         self.assertEqual(self.browser.hook()["runs"], 1)
 
-    def test_tap_is_a_plain_key(self):
-        expected, _ = snapshots.record(RECORDER, TIME_OF_DAY, ["crawl:40=x"], ["fall:2"])
-        self.open(["crawl:40", "fall:2"])
-        self.browser.await_held("crawl:40")
-        self.browser.tap("document.getElementById('screen')")
-        self.browser.release()
-        self.assert_shows("fall:2", expected["fall:2"])
-
-    def test_question_button_types_a_question_mark(self):
-        expected, _ = snapshots.record(RECORDER, TIME_OF_DAY, ["crawl:40=?"], ["credit"])
-        self.open(["crawl:40", "credit"])
-        self.browser.await_held("crawl:40")
-        self.browser.tap("document.getElementById('question')")
-        self.browser.release()
-        self.assert_shows("credit", expected["credit"])
+    def test_taps_are_keys(self):
+        """A tap on the canvas is a plain key, on the "?" button a "?": each as the recorder's
+        key at that crawl frame."""
+        for element, key, moment in [("screen", "x", "fall:2"), ("question", "?", "credit")]:
+            with self.subTest(element=element):
+                expected, _ = snapshots.record(RECORDER, TIME_OF_DAY, [f"crawl:40={key}"],
+                                               [moment])
+                self.open(["crawl:40", moment])
+                self.browser.await_held("crawl:40")
+                self.browser.tap(f"document.getElementById('{element}')")
+                self.browser.release()
+                self.assert_shows(moment, expected[moment])
 
     def test_alt_enter_is_full_screen_not_a_key(self):
         self.open(["crawl:40", "crawl:41"])
