@@ -118,7 +118,9 @@ window.addEventListener('keydown', (event) => {
   if (!running) return;
   // A key that types has its character as `key`; the others have a name ("Enter", "Shift").
   const key = [...event.key].length === 1 ? event.key : '';
-  queueKey(event.code, key, modifiersOf(event));
+  // Some virtual keyboards and drivers send no code; a key without text then goes by its name,
+  // which is its code's for the keys that have a rule (Enter, Pause, ArrowUp, F5, ...).
+  queueKey(event.code || (key === '' ? event.key : ''), key, modifiersOf(event));
   if (!browserKeeps(event)) event.preventDefault();
 });
 

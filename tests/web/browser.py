@@ -167,6 +167,14 @@ class Browser:
                            {"actions": [{"type": "key", "id": "keyboard", "actions": actions}]})
         self._session_call("DELETE", "/actions")
 
+    def devtools_key(self, key, code="", modifiers=0, key_code=0):
+        """A key pressed and released through the DevTools protocol, which may leave out the
+        code as some keyboards do. Modifiers: 1 Alt, 2 Ctrl, 4 Meta, 8 Shift."""
+        for kind in ("rawKeyDown", "keyUp"):
+            self.devtools("Input.dispatchKeyEvent", {
+                "type": kind, "key": key, "code": code, "modifiers": modifiers,
+                "windowsVirtualKeyCode": key_code})
+
     def tap(self, element_script):
         """A pointer press and release at the middle of the element `element_script` returns."""
         box = self.run(f"const r = ({element_script}).getBoundingClientRect();"

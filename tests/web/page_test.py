@@ -143,19 +143,24 @@ class PageTest(unittest.TestCase):
 
     def test_break_shows_its_words(self):
         """Ctrl+Pause in the crawl: "*Break*" and "Hit any key to return to system" over the
-        frame it came in, and one more key ends the run."""
+        frame it came in, and one more key ends the run. Typed on the keyboard, and as some
+        keyboards and drivers send it, without a code."""
         frame, _ = snapshots.record(RECORDER, TIME_OF_DAY, ["crawl:30=break"], ["crawl:30"])
         glyphs = font_glyphs()
         words = with_text(frame["crawl:30"], 1, "*Break*", WHITE, glyphs)
         words = with_text(words, 2, "Hit any key to return to system", WHITE, glyphs)
-        self.open(["crawl:30", "ending"])
-        self.assert_shows("crawl:30", frame["crawl:30"])
-        self.browser.keys(browser.CONTROL + browser.PAUSE)
-        self.browser.release()
-        self.assert_shows("ending", words)
-        self.browser.release()
-        self.browser.keys("x")
-        self.assertEqual(self.await_end(), {"status": 0, "reason": "break"})
+        ways = {"keyboard": lambda: self.browser.keys(browser.CONTROL + browser.PAUSE),
+                "no code": lambda: self.browser.devtools_key("Pause", "", 2, 19)}
+        for way, ctrl_pause in ways.items():
+            with self.subTest(way=way):
+                self.open(["crawl:30", "ending"])
+                self.assert_shows("crawl:30", frame["crawl:30"])
+                ctrl_pause()
+                self.browser.release()
+                self.assert_shows("ending", words)
+                self.browser.release()
+                self.browser.keys("x")
+                self.assertEqual(self.await_end(), {"status": 0, "reason": "break"})
 
     def test_reload_starts_a_fresh_run(self):
         expected, _ = snapshots.record(RECORDER, TIME_OF_DAY, [], ["crawl:60"])
