@@ -23,8 +23,7 @@ ExternalProject_Add(wormfall_web
 # The desktop side of the web build's trig check (tools/measure/check-web-trig.sh, web.trig).
 find_package(Threads REQUIRED)
 add_executable(wormfall_trig_digest tools/measure/trigDigestMain.cpp tools/measure/trigDigest.cpp)
-target_include_directories(wormfall_trig_digest PRIVATE src)
-target_link_libraries(wormfall_trig_digest PRIVATE wormfall_flags Threads::Threads)
+target_link_libraries(wormfall_trig_digest PRIVATE wormfall_core Threads::Threads)
 
 # The desktop side of the crawl's timing (tools/measure/web-crawl-frames.sh).
 add_executable(wormfall_crawl_frames tools/measure/crawlFrames.cpp)

@@ -1,7 +1,7 @@
 // The desktop side of the web build's trig check (check-web-trig.sh):
 //   trigDigest digests END THREADS EVERY  one line per run of singles below the bit pattern END
-//                                         (every EVERY-th run): sign, run, the two digests
-//   trigDigest values SIGN RUN      that run's values, 16 bytes per single, on standard output
+//                                         (every EVERY-th run): sign, run, the three digests
+//   trigDigest values SIGN RUN      that run's values, 24 bytes per single, on standard output
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -34,17 +34,20 @@ int printDigests(std::uint32_t end, unsigned threads, std::uint32_t every) {
     for (std::thread& thread : pool)
         thread.join();
     for (std::uint32_t i = 0; i < digests.size(); i += every)
-        std::printf("%u %u %016llx %016llx\n", i < runsPerSign ? 0u : 1u, i % runsPerSign,
+        std::printf("%u %u %016llx %016llx %016llx\n", i < runsPerSign ? 0u : 1u, i % runsPerSign,
                     static_cast<unsigned long long>(digests[i].library),
-                    static_cast<unsigned long long>(digests[i].fast));
+                    static_cast<unsigned long long>(digests[i].fast),
+                    static_cast<unsigned long long>(digests[i].lanes));
     return 0;
 }
 
 int writeValues(std::uint32_t sign, std::uint32_t run) {
-    for (std::uint32_t bits = run * trigChunkBits; bits < runEnd(run, finiteEnd); ++bits) {
-        std::uint32_t v[4];
-        trigValues(bits | (sign ? 0x80000000u : 0u), v);
-        std::fwrite(v, sizeof v, 1, stdout);
+    std::vector<std::uint32_t> v(6 * trigBlock);
+    const std::uint32_t end = runEnd(run, finiteEnd);
+    for (std::uint32_t from = run * trigChunkBits; from < end; from += trigBlock) {
+        const std::uint32_t count = std::min(trigBlock, end - from);
+        trigValues(from, count, sign ? 0x80000000u : 0u, v.data());
+        std::fwrite(v.data(), sizeof v[0], 6 * count, stdout);
     }
     return 0;
 }

@@ -1,9 +1,13 @@
-// The web side of the trig check: the same digests, exported to the node script
+// The web side of the trig check: the same digests and values, exported to the node script
 // (webTrigCheck.mjs), which runs them on many workers.
 #include "trigDigest.h"
 
+#include <initializer_list>
+
 namespace {
-std::uint32_t results[4]; // what the last call left, read by the script from memory
+// What the last call left, read by the script from memory.
+std::uint32_t digests[6];
+std::uint32_t values[6 * wormfall::trigBlock];
 } // namespace
 
 extern "C" {
@@ -11,15 +15,17 @@ extern "C" {
 [[clang::export_name("digestRun")]] std::uint32_t* digestRun(std::uint32_t first, std::uint32_t end,
                                                              std::uint32_t sign) {
     const wormfall::TrigDigest d = wormfall::digestTrig(first, end, sign);
-    results[0] = static_cast<std::uint32_t>(d.library);
-    results[1] = static_cast<std::uint32_t>(d.library >> 32);
-    results[2] = static_cast<std::uint32_t>(d.fast);
-    results[3] = static_cast<std::uint32_t>(d.fast >> 32);
-    return results;
+    int at = 0;
+    for (const std::uint64_t digest : {d.library, d.fast, d.lanes}) {
+        digests[at++] = static_cast<std::uint32_t>(digest);
+        digests[at++] = static_cast<std::uint32_t>(digest >> 32);
+    }
+    return digests;
 }
 
-[[clang::export_name("values")]] std::uint32_t* values(std::uint32_t bits) {
-    wormfall::trigValues(bits, results);
-    return results;
+[[clang::export_name("blockValues")]] std::uint32_t*
+blockValues(std::uint32_t first, std::uint32_t count, std::uint32_t sign) {
+    wormfall::trigValues(first, count, sign, values);
+    return values;
 }
 }

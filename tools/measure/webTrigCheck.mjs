@@ -11,6 +11,7 @@ import { availableParallelism } from 'node:os';
 import { Worker, isMainThread, parentPort, workerData } from 'node:worker_threads';
 
 const runBits = 1 << 20;
+const blockBits = 4096; // trigDigest.h's trigBlock
 const options = isMainThread ? parseOptions(process.argv.slice(2)) : workerData.options;
 const checkEnd = options.allFinite ? 0x7f800000 : 0x49800000;
 const runsPerSign = Math.ceil(checkEnd / runBits);
@@ -43,7 +44,8 @@ if (!isMainThread) {
     const run = i % runsPerSign;
     const at = ex.digestRun(run * runBits, runEnd(run), signBit(sign)) >>> 2;
     const words = new Uint32Array(ex.memory.buffer);
-    parentPort.postMessage({ key: `${sign} ${run}`, digest: `${hex64(words, at)} ${hex64(words, at + 2)}` });
+    const digest = [0, 2, 4].map((d) => hex64(words, at + d)).join(' ');
+    parentPort.postMessage({ key: `${sign} ${run}`, digest });
   }
 } else {
   const [wasm, native, workersArg] = options.positional;
@@ -69,8 +71,8 @@ if (!isMainThread) {
       })));
   const desktop = new Map();
   for (const line of (await nativeDigests).trim().split('\n')) {
-    const [sign, run, library, fast] = line.split(' ');
-    desktop.set(`${sign} ${run}`, `${library} ${fast}`);
+    const [sign, run, ...digests] = line.split(' ');
+    desktop.set(`${sign} ${run}`, digests.join(' '));
   }
   if (desktop.size !== runs || webDigests.size !== runs) {
     console.error(`runs digested: desktop ${desktop.size}, web ${webDigests.size}, want ${runs}`);
@@ -78,26 +80,31 @@ if (!isMainThread) {
   }
 
   const ex = await instantiate(wasm);
-  const differ = { library: 0, fast: 0 };
+  const differ = { library: 0, fast: 0, lanes: 0 };
   const listed = [];
+  const single = (w) => new Float32Array(new Uint32Array([w]).buffer)[0];
   for (const [key, digest] of desktop) {
     if (webDigests.get(key) === digest) continue;
     const [sign, run] = key.split(' ').map(Number);
     const out = spawnSync(native, ['values', String(sign), String(run)], { maxBuffer: 32 << 20 });
     const theirs = new Uint32Array(out.stdout.buffer, out.stdout.byteOffset, out.stdout.length >>> 2);
-    for (let bits = run * runBits, k = 0; bits < runEnd(run); ++bits, k += 4) {
-      const at = ex.values((bits | signBit(sign)) >>> 0) >>> 2;
-      const ours = new Uint32Array(ex.memory.buffer, at * 4, 4);
-      const libraryDiffers = ours[0] !== theirs[k] || ours[1] !== theirs[k + 1];
-      const fastDiffers = ours[2] !== theirs[k + 2] || ours[3] !== theirs[k + 3];
-      differ.library += libraryDiffers;
-      differ.fast += fastDiffers;
-      if ((libraryDiffers || fastDiffers) && listed.length < 40) {
-        const x = new Float32Array(new Uint32Array([(bits | signBit(sign)) >>> 0]).buffer)[0];
-        const f = (w) => new Float32Array(new Uint32Array([w]).buffer)[0];
-        listed.push(`${x} (0x${((bits | signBit(sign)) >>> 0).toString(16)}): ` +
-          `library cos ${f(theirs[k])}/${f(ours[0])} sin ${f(theirs[k + 1])}/${f(ours[1])}, ` +
-          `cosSinSingle cos ${f(theirs[k + 2])}/${f(ours[2])} sin ${f(theirs[k + 3])}/${f(ours[3])}`);
+    for (let from = run * runBits; from < runEnd(run); from += blockBits) {
+      const count = Math.min(blockBits, runEnd(run) - from);
+      const at = ex.blockValues(from, count, signBit(sign)) >>> 2;
+      const ours = new Uint32Array(ex.memory.buffer, at * 4, 6 * count);
+      for (let k = 0; k < count; ++k) {
+        const t = 6 * (from + k - run * runBits);
+        const o = 6 * k;
+        const which = ['library', 'fast', 'lanes'].filter((_, p) =>
+          ours[o + 2 * p] !== theirs[t + 2 * p] || ours[o + 2 * p + 1] !== theirs[t + 2 * p + 1]);
+        which.forEach((w) => (differ[w] += 1));
+        if (which.length > 0 && listed.length < 40) {
+          const bits = ((from + k) | signBit(sign)) >>> 0;
+          const pair = (p) => `cos ${single(theirs[t + 2 * p])}/${single(ours[o + 2 * p])} ` +
+            `sin ${single(theirs[t + 2 * p + 1])}/${single(ours[o + 2 * p + 1])}`;
+          listed.push(`${single(bits)} (0x${bits.toString(16)}): library ${pair(0)}, ` +
+            `cosSinSingle ${pair(1)}, lanes ${pair(2)}`);
+        }
       }
     }
   }
@@ -108,6 +115,7 @@ if (!isMainThread) {
     checked += runEnd(run) - run * runBits;
   }
   console.log(`${checked} singles checked in ${((performance.now() - started) / 1000).toFixed(1)} s: ` +
-    `library cos/sin differ at ${differ.library}, cosSinSingle at ${differ.fast}`);
-  process.exit(differ.library + differ.fast === 0 ? 0 : 1);
+    `library cos/sin differ at ${differ.library}, cosSinSingle at ${differ.fast}, ` +
+    `the lanes at ${differ.lanes}`);
+  process.exit(differ.library + differ.fast + differ.lanes === 0 ? 0 : 1);
 }
