@@ -2,7 +2,8 @@
 // key input, tells the time of day and sounds a tone; nothing else of the program knows which
 // backend it runs on, and no backend knows which part of the animation is playing.
 //
-//   openDisplay()                  opens a 640 x 480 picture; "" or the outside reason it failed
+//   openDisplay()                  opens a 640 x 480 picture; "" or the outside reason it failed;
+//                                  an open one stays as it is
 //   closeDisplay()                 puts the desktop back as it was; safe twice or unopened
 //   present(screen, seconds, in)   shows the screen, then waits `seconds` gathering input
 //   pumpInput(in)                  gathers what has arrived, without waiting

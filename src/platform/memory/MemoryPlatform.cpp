@@ -1,5 +1,6 @@
 #include "MemoryPlatform.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace wormfall {
@@ -24,6 +25,7 @@ MemoryPlatform::MemoryPlatform(MemorySetup setup)
 
 std::string MemoryPlatform::openDisplay() {
     if (!setup_.displayFailure.empty()) return setup_.displayFailure;
+    if (!displayOpen_) ++openings_;
     displayOpen_ = true;
     return {};
 }
@@ -83,7 +85,10 @@ void MemoryPlatform::waiting(Moment moment, Input& input) {
 }
 
 double MemoryPlatform::timeOfDay() {
-    return setup_.timeOfDay;
+    const std::vector<double>& later = setup_.laterTimesOfDay;
+    const std::size_t read = timeReads_++;
+    if (read == 0 || later.empty()) return setup_.timeOfDay;
+    return later[std::min(read, later.size()) - 1];
 }
 
 void MemoryPlatform::startTone(int frequency, double seconds) {

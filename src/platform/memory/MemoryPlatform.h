@@ -38,6 +38,9 @@ struct Snapshot {
 
 struct MemorySetup {
     double timeOfDay = 0;
+    // What the second and later reads of the time of day give, in turn (the last one stays),
+    // for runs that start afresh on the same display, as a saver's cycles do; empty: timeOfDay.
+    std::vector<double> laterTimesOfDay;
     std::vector<ScriptedKey> keys;   // in the order typed
     std::vector<Moment> snapshotsAt; // moments whose screen is kept
     int maxFrames = 100000;          // crawl frames without a key before the run is given up
@@ -73,6 +76,8 @@ class MemoryPlatform final : public Platform, public StoryWatcher {
     // Per script entry: whether its moment came and it was typed.
     const std::vector<bool>& typedKeys() const { return typed_; }
     bool displayIsOpen() const { return displayOpen_; }
+    // How many times a closed display was opened.
+    int displayOpenings() const { return openings_; }
 
   private:
     void typeKeysFor(Input& input, Moment moment);
@@ -83,6 +88,8 @@ class MemoryPlatform final : public Platform, public StoryWatcher {
     std::vector<Snapshot> snapshots_;
     std::vector<ToneCall> tones_;
     bool displayOpen_ = false;
+    std::size_t timeReads_ = 0;
+    int openings_ = 0;
 };
 
 // Makes `platform` the run's platform and its watcher.

@@ -1,16 +1,40 @@
-// The native program entry: each step runs until it returns or leaves, in turn.
+// The native program entries: each step runs until it returns or leaves, in turn.
 #include "driver/phases.h"
 #include "driver/program.h"
+#include "driver/saver.h"
 #include "runStep.h"
 
 namespace wormfall {
+namespace {
 
-RunResult runProgram(Services& sv, AnimationState& st) {
-    const RunEnd end =
-        runStep([&] { runDriver(sv, st); }).value_or(RunEnd{0, EndReason::crawlEnded, {}, {}});
+RunEnd runStory(Services& sv, AnimationState& st) {
+    return runStep([&] { runDriver(sv, st); }).value_or(RunEnd{0, EndReason::crawlEnded, {}, {}});
+}
+
+// The steps after the story: the closing words it may call for, then the shut-down.
+RunResult finish(Services& sv, const RunEnd& end) {
     const std::optional<RunEnd> later = runStep([&] { closingWords(sv, end); });
     shutDown(sv);
     return resultOf(end, later ? &*later : nullptr);
+}
+
+} // namespace
+
+RunResult runProgram(Services& sv, AnimationState& st) {
+    return finish(sv, runStory(sv, st));
+}
+
+RunResult runSaver(Services& sv, AnimationState& st, int crawlSeconds) {
+    SaverWatcher watcher(saverCrawlFrames(crawlSeconds), sv.watcher);
+    sv.watcher = &watcher;
+    RunEnd end;
+    do {
+        startCycle(sv, st);
+        end = runStory(sv, st);
+    } while (cycleGoesOn(end));
+    const RunResult result = finish(sv, end);
+    sv.watcher = watcher.next();
+    return result;
 }
 
 } // namespace wormfall

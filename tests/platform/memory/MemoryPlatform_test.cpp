@@ -172,13 +172,25 @@ TEST(MemoryPlatform, clockDisplayAndTonesAreAsGiven) {
     EXPECT_EQ(timeOfDay(*rig.sv), 43210.57f);
     EXPECT_EQ(rig.platform.openDisplay(), "");
     EXPECT_TRUE(rig.platform.displayIsOpen());
+    EXPECT_EQ(rig.platform.openDisplay(), ""); // an open display stays open: not opened again
+    EXPECT_EQ(rig.platform.displayOpenings(), 1);
     rig.platform.closeDisplay();
     EXPECT_FALSE(rig.platform.displayIsOpen());
+    EXPECT_EQ(rig.platform.openDisplay(), "");
+    EXPECT_EQ(rig.platform.displayOpenings(), 2);
     playTone(*rig.sv, 100, 0.2f);
     playTone(*rig.sv, 440, 0.0f); // a zero duration only stops a tone
     ASSERT_EQ(rig.platform.tones().size(), 1u);
     EXPECT_EQ(rig.platform.tones()[0].frequency, 100);
     EXPECT_DOUBLE_EQ(rig.platform.tones()[0].seconds, double(0.2f) / 18.2);
+
+    // Later reads take the later times in turn, and the last one stays.
+    MemorySetup cycling;
+    cycling.timeOfDay = 1.5;
+    cycling.laterTimesOfDay = {2.25, 3.75};
+    MemoryPlatform clock(cycling);
+    for (double expected : {1.5, 2.25, 3.75, 3.75})
+        EXPECT_EQ(clock.timeOfDay(), expected);
 
     MemorySetup failing;
     failing.displayFailure = "no display here";
