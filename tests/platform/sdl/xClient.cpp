@@ -128,4 +128,99 @@ bool MapWatch::showsNonBlack(unsigned long window) {
     return found;
 }
 
+static_assert(HostWindow::ownInput == (ButtonPressMask | KeyPressMask));
+
+HostWindow::HostWindow(const std::string& displayName, int width, int height) {
+    Display* display = openDisplay(displayName);
+    if (!display) return;
+    connection_ = display;
+    const int screen = DefaultScreen(display);
+    const unsigned long colour =
+        static_cast<unsigned long>(background.r << 16 | background.g << 8 | background.b);
+    window_ = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0,
+                                  static_cast<unsigned>(width), static_cast<unsigned>(height), 0, 0,
+                                  colour);
+    XStoreName(display, window_, title);
+    XSizeHints hints{};
+    hints.flags = PSize;
+    hints.width = width;
+    hints.height = height;
+    XSetWMNormalHints(display, window_, &hints);
+    XSelectInput(display, window_, ownInput);
+    XMapWindow(display, window_);
+    XSync(display, False);
+}
+
+HostWindow::~HostWindow() {
+    if (connection_) XCloseDisplay(static_cast<Display*>(connection_));
+}
+
+bool HostWindow::resize(int width, int height) {
+    Display* display = static_cast<Display*>(connection_);
+    if (!display || !window_) return false;
+    XResizeWindow(display, window_, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XSync(display, False);
+    return true;
+}
+
+void HostWindow::destroy() {
+    Display* display = static_cast<Display*>(connection_);
+    if (!display || !window_) return;
+    XDestroyWindow(display, window_);
+    XSync(display, False);
+}
+
+bool HostWindow::exists() {
+    Display* display = static_cast<Display*>(connection_);
+    XWindowAttributes attributes{};
+    return display && window_ && XGetWindowAttributes(display, window_, &attributes);
+}
+
+std::optional<Picture> HostWindow::picture() {
+    Display* display = static_cast<Display*>(connection_);
+    XWindowAttributes attributes{};
+    if (!display || !window_ || !XGetWindowAttributes(display, window_, &attributes))
+        return std::nullopt;
+    XImage* image = XGetImage(display, window_, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (!image) return std::nullopt;
+    Picture picture;
+    picture.width = image->width;
+    picture.height = image->height;
+    picture.rgb.reserve(static_cast<std::size_t>(picture.width * picture.height * 3));
+    for (int y = 0; y < image->height; ++y)
+        for (int x = 0; x < image->width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            picture.rgb.push_back(static_cast<char>(pixel >> 16 & 255));
+            picture.rgb.push_back(static_cast<char>(pixel >> 8 & 255));
+            picture.rgb.push_back(static_cast<char>(pixel & 255));
+        }
+    XDestroyImage(image);
+    return picture;
+}
+
+std::string HostWindow::currentTitle() {
+    Display* display = static_cast<Display*>(connection_);
+    char* found = nullptr;
+    if (!display || !XFetchName(display, window_, &found) || !found) return {};
+    std::string name = found;
+    XFree(found);
+    return name;
+}
+
+bool HostWindow::asksMinimumSize() {
+    Display* display = static_cast<Display*>(connection_);
+    XSizeHints hints{};
+    long supplied = 0;
+    return display && XGetWMNormalHints(display, window_, &hints, &supplied) &&
+           (hints.flags & PMinSize) != 0;
+}
+
+long HostWindow::everyonesInput() {
+    Display* display = static_cast<Display*>(connection_);
+    XWindowAttributes attributes{};
+    if (!display || !XGetWindowAttributes(display, window_, &attributes)) return -1;
+    return attributes.all_event_masks;
+}
+
 } // namespace wormfall::testing

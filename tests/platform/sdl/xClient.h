@@ -1,12 +1,15 @@
 // A small X client of the tests' own, for what xdotool and import cannot do: asking a window to
 // close the way a window manager does (a WM_DELETE_WINDOW message; Debian 12's
 // `xdotool windowclose` destroys the window instead), and noticing the moment a program's
-// window is mapped and first shows something other than black; where a window is; and whether
-// the pointer is shown.
+// window is mapped and first shows something other than black; where a window is; whether the
+// pointer is shown; and a window of its own for the program to draw into, as a screensaver host
+// makes one.
 #pragma once
 
 #include <optional>
 #include <string>
+
+#include "picture.h"
 
 namespace wormfall::testing {
 
@@ -40,6 +43,45 @@ class MapWatch {
 
   private:
     void* connection_ = nullptr; // the Xlib Display
+};
+
+// A window of another client, as a screensaver host or a settings dialog's preview makes one:
+// mapped at the top left of the root, with a title, a size hint and input of its own (the
+// pointer's buttons, which only one client may select), so a test sees what the program that
+// draws into it changed. Its background is not black, so a test sees what was painted.
+class HostWindow {
+  public:
+    static constexpr Rgb background{32, 48, 64};
+    static constexpr long ownInput = (1L << 2) | (1L << 0); // ButtonPressMask | KeyPressMask
+    static constexpr const char* title = "host";
+
+    HostWindow(const std::string& display, int width, int height);
+    ~HostWindow();
+    HostWindow(const HostWindow&) = delete;
+    HostWindow& operator=(const HostWindow&) = delete;
+
+    bool made() const { return window_ != 0; }
+    // The window's id in decimal, as the program's --window-id takes it.
+    std::string id() const { return std::to_string(window_); }
+    unsigned long window() const { return window_; }
+
+    bool resize(int width, int height);
+    // Destroys the window, as a host does when the saver should go.
+    void destroy();
+    // Whether the window is still there.
+    bool exists();
+    // What the window shows now, read back from the server.
+    std::optional<Picture> picture();
+
+    // What others may have changed: the title, whether a minimum size is asked for, and the
+    // input every client together selects on the window.
+    std::string currentTitle();
+    bool asksMinimumSize();
+    long everyonesInput();
+
+  private:
+    void* connection_ = nullptr; // the Xlib Display
+    unsigned long window_ = 0;
 };
 
 } // namespace wormfall::testing
