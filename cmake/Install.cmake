@@ -59,6 +59,9 @@ install(FILES data/wormfall.lintian-overrides
   DESTINATION "${CMAKE_INSTALL_DATADIR}/lintian/overrides" RENAME wormfall
   COMPONENT debian EXCLUDE_FROM_ALL)
 
+# The screensaver hosts' files, in a file of their own.
+include(cmake/InstallSaver.cmake)
+
 if(BUILD_TESTING)
   add_subdirectory(tests/install)
 endif()
