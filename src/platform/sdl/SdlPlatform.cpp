@@ -4,18 +4,13 @@
 #include <cstdio>
 
 #include "keyTranslation.h"
+#include "platform/native/frameDeadline.h"
 #include "platform/native/wallClock.h"
 #include "platform/present/palette.h"
 #include "quietStderr.h"
 
 namespace wormfall {
 namespace {
-
-using namespace std::chrono_literals;
-
-// A frame that ends this much after its deadline (a slow machine, a wait for a key in
-// between) starts the count of deadlines afresh instead of hurrying to catch up.
-constexpr auto greatestLag = 100ms;
 
 bool asksForRedraw(const SDL_WindowEvent& event) {
     switch (event.event) {
@@ -87,7 +82,7 @@ std::string SdlPlatform::openDisplay() {
     // The screen starts black, and so does the window.
     shown_.pixels.fill(0);
     redrawAsked_ = true;
-    paced_ = false;
+    deadline_.reset();
     modifiers_ = static_cast<Uint16>(SDL_GetModState());
     redrawIfAsked();
     return {};
@@ -330,13 +325,8 @@ void SdlPlatform::present(const Screen& screen, double period, Input& input) {
     }
     const auto step =
         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period));
-    const auto now = Clock::now();
-    if (!paced_ || deadline_ + step < now - greatestLag)
-        deadline_ = now + step;
-    else
-        deadline_ += step;
-    paced_ = true;
-    waitUntil(deadline_, input);
+    deadline_ = nextDeadline(deadline_, step, Clock::now());
+    waitUntil(*deadline_, input);
 }
 
 void SdlPlatform::pumpInput(Input& input) {

@@ -10,12 +10,14 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include <SDL.h>
 
 #include "desktop.h"
+#include "platform/native/frameDeadline.h"
 #include "platform/present/changes.h"
 #include "platform/present/convert.h"
 #include "screen/Platform.h"
@@ -41,7 +43,7 @@ class SdlPlatform final : public Platform {
     void stopTone() override;
 
   private:
-    using Clock = std::chrono::steady_clock;
+    using Clock = FrameClock;
 
     // Handles one event: keys into the buffer, requests set, redraws noted. Returns true when
     // it was a break request.
@@ -97,8 +99,7 @@ class SdlPlatform final : public Platform {
     std::array<SDL_Rect, maxChangedRects> sentRects_{};
 
     Uint16 modifiers_ = 0; // as of the last key event, for the text events that follow it
-    Clock::time_point deadline_{};
-    bool paced_ = false; // deadline_ belongs to the previous paced frame
+    std::optional<Clock::time_point> deadline_; // the previous paced frame's
 };
 
 } // namespace wormfall
