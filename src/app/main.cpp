@@ -1,6 +1,8 @@
-// The program: the whole animation in a desktop window, as its command line asks.
+// The program: the whole animation in a desktop window, as its command line asks, or cycling as
+// a screensaver.
 #include "driver/AnimationState.h"
 #include "driver/program.h"
+#include "driver/saver.h"
 #include "options.h"
 #include "platform/sdl/desktop.h"
 #include "screen/Services.h"
@@ -17,5 +19,6 @@ int main(int argc, char** argv) {
     Services sv;
     sv.platform = platform.get();
     AnimationState st;
+    if (parsed.saver.saving()) return runSaver(sv, st, parsed.saver.crawlSeconds).status;
     return runProgram(sv, st).status;
 }

@@ -16,8 +16,13 @@ const char* const footer =
 window and the whole screen at any moment. Ctrl+Break breaks off the run, and
 one more key ends it.
 
-Exit status: 0 when the animation ends (by its end, a key, Ctrl+Break or a closed
-window), 1 when the screen or a service failed, 2 for a malformed option.)";
+As a screensaver (--root, --window-id or --saver) it gets no keys and cycles: the
+crawl, the fall, the rise, and a new crawl, until SIGTERM or SIGINT ends it (or,
+with --saver, any key or closing the window; or the host destroying its window).
+
+Exit status: 0 when the animation ends (by its end, a key, Ctrl+Break, a closed
+window or, as a screensaver, a signal), 1 when the screen or a service failed, 2
+for a malformed option.)";
 
 const std::string scaleRange =
     "a whole number from 1 to " + std::to_string(largestScale) + "; see --help";
@@ -55,7 +60,20 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& args) {
     app.get_formatter()->column_width(16);
     app.footer(footer);
     addOptions(app, parsed.desktop);
+    addSaverOptions(app, parsed.saver);
+    // Another client's window is shown as it is: no scale of its own, no switch to the screen.
+    for (const char* foreign : {"--root", "--window-id"})
+        for (const char* own : {"--fullscreen", "--scale"})
+            app.get_option(own)->excludes(app.get_option(foreign));
     parsed.line = parseCommandLine(app, args);
+    const SaverOptions& saver = parsed.saver;
+    if (saver.root) parsed.desktop.canvas = Canvas::root;
+    if (saver.windowId) {
+        parsed.desktop.canvas = Canvas::windowId;
+        parsed.desktop.windowId = *saver.windowId;
+    }
+    parsed.desktop.keysQuit = saver.ownWindow;
+    parsed.desktop.sound = !saver.saving() || saver.sound;
     // Every complaint ends by pointing to the help, CLI11's own ones too.
     if (parsed.line.outcome == CommandLineOutcome::malformed &&
         parsed.line.text.find("--help") == std::string::npos)

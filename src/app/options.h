@@ -1,5 +1,6 @@
-// The program's command line: how the window is shown (--fullscreen, --scale N), --help and
-// --version. Every option is read into the options the desktop is made with.
+// The program's command line: how the window is shown (--fullscreen, --scale N), where and how
+// it plays as a screensaver (saverOptions.h), --help and --version. Every option is read into
+// the options the desktop is made with, and the saver's into its own.
 #pragma once
 
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "platform/options/commandLine.h"
 #include "platform/sdl/desktop.h"
+#include "saverOptions.h"
 
 namespace wormfall {
 
@@ -14,7 +16,8 @@ inline constexpr int largestScale = 16; // 10240 x 7680, beyond any screen of to
 
 struct ProgramOptions {
     DesktopOptions desktop;
-    CommandLine line; // outcome run: go ahead with desktop
+    SaverOptions saver; // when saving(), the program cycles as a saver
+    CommandLine line;   // outcome run: go ahead with desktop
 };
 
 // The arguments after the program's name.

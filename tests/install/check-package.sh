@@ -4,8 +4,8 @@
 # the one warning of Debian's checker it silences; lintian finds no error and no warning in it,
 # appstreamcli accepts its catalogue description with the desktop entry it names, and its
 # copyright file is machine-readable. Its changelog and that description start at the package's
-# version, and it depends on exactly the runtimes the programs link (SDL2, libpng, giflib, C and
-# C++) and what SDL loads on Wayland (EGL, Mesa's drivers, libdecor's plugin).
+# version, and it depends on exactly the runtimes the programs link (SDL2, Xlib, libpng, giflib,
+# C and C++) and what SDL loads on Wayland (EGL, Mesa's drivers, libdecor's plugin).
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build=$1
@@ -29,7 +29,7 @@ diff <({ sed 's|^|/usr/|' "$here/installed-files"; echo /usr/share/lintian/overr
 depends=$(dpkg-deb -f "$deb" Depends)
 names=$(tr ',' '\n' <<<"$depends" | sed -E 's/^ +//; s/ .*//' | sort | tr '\n' ' ')
 wanted='libc6 libdecor-0-plugin-1-cairo libegl-mesa0 libegl1 libgcc-s1 libgif7 libgl1-mesa-dri '
-wanted+='libpng16-16 libsdl2-2.0-0 libstdc++6 '
+wanted+='libpng16-16 libsdl2-2.0-0 libstdc++6 libx11-6 '
 [[ $names == "$wanted" ]] || fail "Depends: $depends; wanted exactly: $wanted"
 
 # Lintian's errors and warnings fail; its information tags and the overridden one do not.

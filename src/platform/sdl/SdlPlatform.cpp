@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "hostWindow.h"
 #include "keyTranslation.h"
 #include "platform/native/frameDeadline.h"
 #include "platform/native/wallClock.h"
+#include "platform/options/windowId.h"
 #include "platform/present/palette.h"
 #include "quietStderr.h"
 
@@ -40,13 +42,17 @@ SdlPlatform::~SdlPlatform() {
 
 std::string SdlPlatform::openDisplay() {
     if (window_) return {};
-    // With no display SDL would otherwise fall back, silently, to an invisible window. The
-    // user's SDL_VIDEODRIVER still wins (tests choose the dummy driver that way).
-    if (!SDL_getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland,kmsdrm");
+    const bool foreign = options_.canvas != Canvas::ownWindow;
+    // With no display SDL would otherwise fall back, silently, to an invisible window; another
+    // client's window is an X window. The user's SDL_VIDEODRIVER still wins (tests choose the
+    // dummy driver that way).
+    if (!SDL_getenv("SDL_VIDEODRIVER"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, foreign ? "x11" : "x11,wayland,kmsdrm");
     // The window surface itself, not one SDL makes behind our back from a renderer (which
     // loads OpenGL); where the driver has none (Wayland), a renderer is opened below.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (foreign) hearHostWindowErrors();
     int started;
     {
         const QuietStderr quiet;
@@ -59,6 +65,22 @@ std::string SdlPlatform::openDisplay() {
     }
     videoStarted_ = true;
 
+    const std::string why = foreign ? openForeignWindow() : openOwnWindow();
+    if (!why.empty()) {
+        closeDisplay();
+        return why;
+    }
+
+    // The screen starts black, and so does the window.
+    shown_.pixels.fill(0);
+    redrawAsked_ = true;
+    deadline_.reset();
+    modifiers_ = static_cast<Uint16>(SDL_GetModState());
+    redrawIfAsked();
+    return {};
+}
+
+std::string SdlPlatform::openOwnWindow() {
     int scale = options_.scale;
     SDL_Rect usable{};
     if (scale <= 0)
@@ -69,23 +91,40 @@ std::string SdlPlatform::openDisplay() {
     SDL_ClearError();
     window_ = SDL_CreateWindow("wormfall", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                screenWidth * scale, screenHeight * scale, flags);
-    if (!window_) return failedToOpen("the window could not be made");
+    if (!window_) return sdlReasonOr("the window could not be made");
     // SDL gives no reason when the driver has no surface and may not make one.
     if (!SDL_GetWindowSurface(window_) && !openRenderer())
-        return failedToOpen("the window has no surface to draw on, and no renderer");
-    // Below 640 x 480 the picture would be cut.
+        return sdlReasonOr("the window has no surface to draw on, and no renderer");
+    // Below 640 x 480 the picture would be a thumbnail.
     SDL_SetWindowMinimumSize(window_, screenWidth, screenHeight);
     setIcon();
     SDL_ShowCursor(options_.fullscreen ? SDL_DISABLE : SDL_ENABLE);
     SDL_StartTextInput();
-
-    // The screen starts black, and so does the window.
-    shown_.pixels.fill(0);
-    redrawAsked_ = true;
-    deadline_.reset();
-    modifiers_ = static_cast<Uint16>(SDL_GetModState());
-    redrawIfAsked();
     return {};
+}
+
+// Nothing of the window is changed but the input it gives this client: no title, no icon, no
+// minimum size, and no text input, which would select keys on it.
+std::string SdlPlatform::openForeignWindow() {
+    unsigned long id = options_.windowId;
+    if (options_.canvas == Canvas::root) {
+        if (const char* named = SDL_getenv("XSCREENSAVER_WINDOW")) {
+            const std::optional<unsigned long> parsed = parseWindowId(named);
+            if (!parsed) return std::string("XSCREENSAVER_WINDOW is not a window id: ") + named;
+            id = *parsed;
+        } else {
+            const std::optional<unsigned long> root = rootWindowId();
+            if (!root) return "no X display to draw on";
+            id = *root;
+        }
+    }
+    std::string why;
+    window_ = openHostWindow(id, why);
+    if (!window_) return why;
+    foreign_ = true;
+    SDL_ClearError();
+    if (SDL_GetWindowSurface(window_)) return {};
+    return sdlReasonOr("no surface to draw on in the window");
 }
 
 bool SdlPlatform::openRenderer() {
@@ -105,11 +144,9 @@ bool SdlPlatform::openRenderer() {
     return texture_ && canvas_ && SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest) == 0;
 }
 
-std::string SdlPlatform::failedToOpen(const char* ownReason) {
+std::string SdlPlatform::sdlReasonOr(const char* ownReason) {
     std::string reason = SDL_GetError();
-    if (reason.empty()) reason = ownReason;
-    closeDisplay();
-    return reason;
+    return reason.empty() ? ownReason : reason;
 }
 
 void SdlPlatform::setIcon() {
@@ -158,6 +195,8 @@ void SdlPlatform::closeDisplay() {
     texture_ = nullptr;
     if (renderer_) SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;
+    if (foreign_) closeHostWindow(); // SDL leaves another client's window in place
+    foreign_ = false;
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
     surface_ = nullptr;
@@ -185,14 +224,18 @@ SDL_Surface* SdlPlatform::targetSurface() {
     surfaceHeight_ = surface->h;
     surfaceFormat_ = surface->format->format;
     placement_ = fitPicture(surface->w, surface->h);
+    thumbnailed_ = needsThumbnail(surface->w, surface->h);
+    if (thumbnailed_) thumbnail_ = fitThumbnail(surface->w, surface->h);
     if (staging_) SDL_FreeSurface(staging_);
     staging_ = nullptr;
-    if (surface->format->BytesPerPixel != 4) {
+    const SDL_PixelFormat* own = surface->format;
+    if (own->BytesPerPixel != 4 || own->Rloss != 0 || own->Gloss != 0 || own->Bloss != 0) {
         staging_ =
             SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_RGB888);
         if (!staging_) return nullptr;
     }
     const SDL_PixelFormat* format = staging_ ? staging_->format : surface->format;
+    layout_ = {format->Rshift, format->Gshift, format->Bshift, format->Amask};
     for (std::size_t c = 0; c < colours_.size(); ++c)
         colours_[c] =
             SDL_MapRGB(format, vgaPalette[c].red, vgaPalette[c].green, vgaPalette[c].blue);
@@ -209,8 +252,11 @@ void SdlPlatform::sendAreas(SDL_Surface* surface, const std::uint8_t* pixels,
     for (int i = 0; i < count; ++i) {
         // Unless all is redrawn, the window shows the shown copy: only what differs is written.
         const PixelRect done =
-            convertArea(pixels, areas[i], colours_, canvas->pixels, canvas->pitch, canvas->w,
-                        canvas->h, placement_, everything ? nullptr : shown_.pixels.data());
+            thumbnailed_
+                ? convertThumbnailArea(pixels, areas[i], thumbnail_, layout_, canvas->pixels,
+                                       canvas->pitch)
+                : convertArea(pixels, areas[i], colours_, canvas->pixels, canvas->pitch, canvas->w,
+                              canvas->h, placement_, everything ? nullptr : shown_.pixels.data());
         if (done.width > 0)
             sentRects_[static_cast<std::size_t>(sent++)] = {done.x, done.y, done.width,
                                                             done.height};
@@ -283,6 +329,12 @@ void SdlPlatform::redrawIfAsked() {
 bool SdlPlatform::handleEvent(const SDL_Event& event, Input& input) {
     if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) modifiers_ = event.key.keysym.mod;
     if (event.type == SDL_WINDOWEVENT && asksForRedraw(event.window)) redrawAsked_ = true;
+    if (foreign_) noteHostEvent(event);
+    // With --saver any key is the user coming back, Alt+Enter too.
+    if (options_.keysQuit && event.type == SDL_KEYDOWN) {
+        input.quitPending = true;
+        return false;
+    }
     // Alt+Enter belongs to the desktop, as in DOS emulators: it never reaches the animation.
     if (switchesFullscreen(event)) {
         if (!event.key.repeat) switchFullscreen();
@@ -296,6 +348,8 @@ bool SdlPlatform::drainEvents(Input& input) {
     SDL_Event event;
     while (SDL_PollEvent(&event))
         breakSeen |= handleEvent(event, input);
+    // The host took its window away: the run ends as when a window of its own is closed.
+    if (foreign_ && hostWindowGone()) input.quitPending = true;
     redrawIfAsked();
     return breakSeen;
 }
@@ -318,7 +372,7 @@ void SdlPlatform::waitUntil(Clock::time_point deadline, Input& input) {
 void SdlPlatform::present(const Screen& screen, double period, Input& input) {
     if (!window_) return;
     show(screen.pixels.data());
-    if (!audioTried_ && period > 0) startAudio();
+    if (!audioTried_ && period > 0 && options_.sound) startAudio();
     if (period <= 0) {
         drainEvents(input);
         return;

@@ -1,9 +1,12 @@
 // The real backend: a resizable desktop window showing the screen at the largest whole scale
 // that fits, keys from the window, the tone on the default audio output, the local clock.
-// Alt+Enter switches between the window and the whole screen. The window surface is written
-// directly where the desktop gives one (X11); elsewhere (Wayland) the screen goes at 640 x 480
-// into a texture that a renderer scales. Either way only the tiles that changed since the last
-// frame are converted and sent, and between frames the process sleeps until the frame's
+// Alt+Enter switches between the window and the whole screen. It can draw into a window of
+// another client instead (a screensaver host's, or the root), where a size under 640 x 480
+// shows the whole picture as a thumbnail. The window surface is written directly where the
+// desktop gives one (X11, and always another client's window); elsewhere (Wayland) the screen
+// goes at 640 x 480 into a texture that a renderer scales. Either way only the tiles that
+// changed since the last frame are converted and sent, and between frames the process sleeps
+// until the frame's
 // deadline, handling the window's events meanwhile.
 #pragma once
 
@@ -20,6 +23,7 @@
 #include "platform/native/frameDeadline.h"
 #include "platform/present/changes.h"
 #include "platform/present/convert.h"
+#include "platform/present/thumbnail.h"
 #include "screen/Platform.h"
 #include "sdlAudio.h"
 
@@ -64,11 +68,15 @@ class SdlPlatform final : public Platform {
     bool openRenderer();
     // Sends the canvas's changed rectangles (or all of it) to the texture and shows it.
     void sendThroughRenderer(bool everything, int sent);
-    // Closes what was opened and gives SDL's reason, or ownReason where SDL gives none.
-    std::string failedToOpen(const char* ownReason);
+    // SDL's reason, or ownReason where SDL gives none.
+    static std::string sdlReasonOr(const char* ownReason);
     void setIcon();
     // Between the window and the whole screen, the pointer hidden on the whole screen.
     void switchFullscreen();
+    // The window of the program's own, or the window of another client named by the
+    // options; empty, or the reason it failed.
+    std::string openOwnWindow();
+    std::string openForeignWindow();
     // Converts the areas of `pixels` into the surface and sends them to the window;
     // `everything` first paints the border and ignores what the window shows.
     void sendAreas(SDL_Surface* surface, const std::uint8_t* pixels, const PixelRect* areas,
@@ -76,6 +84,7 @@ class SdlPlatform final : public Platform {
 
     DesktopOptions options_;
     SDL_Window* window_ = nullptr;
+    bool foreign_ = false; // window_ is another client's
     bool videoStarted_ = false;
     SdlAudio audio_;
     bool audioTried_ = false; // the audio device is opened at the first paced frame
@@ -95,6 +104,10 @@ class SdlPlatform final : public Platform {
     SDL_Surface* canvas_ = nullptr;
     Placement rendered_;
     Placement placement_;
+    // Below 640 x 480 the whole picture goes in shrunk, in this layout of the canvas's pixels.
+    bool thumbnailed_ = false;
+    Thumbnail thumbnail_;
+    PixelLayout layout_;
     std::array<std::uint32_t, 16> colours_{};
     std::array<SDL_Rect, maxChangedRects> sentRects_{};
 

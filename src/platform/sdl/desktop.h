@@ -18,11 +18,19 @@ struct RgbaImage {
     std::vector<std::uint8_t> pixels;
 };
 
-// How the window is shown.
+// Where the picture goes: a window of the program's own, the root window (or, when a
+// screensaver host names one in XSCREENSAVER_WINDOW, that window), or a given X window.
+enum class Canvas { ownWindow, root, windowId };
+
+// How the window is shown, and where.
 struct DesktopOptions {
     bool fullscreen = false; // start on the whole screen (Alt+Enter switches either way)
     int scale = 0;           // the window's whole scale; 0: the largest that fits the desktop
     RgbaImage icon;          // the window's icon; none when empty
+    Canvas canvas = Canvas::ownWindow;
+    unsigned long windowId = 0; // for Canvas::windowId
+    bool keysQuit = false;      // any key ends the run, as a saver ends when the user is back
+    bool sound = true;          // false: no audio device is opened at all
 };
 
 std::unique_ptr<Platform> makeDesktopPlatform(const DesktopOptions& options);
