@@ -180,10 +180,7 @@ std::optional<Picture> WindowRun::screenshot() {
     // waits for a mouse click to choose another one instead.
     const auto area = windowArea(display_, window_);
     if (!area) return std::nullopt;
-    const auto shot =
-        runCommand({"import", "-window", "root", "-depth", "8", "ppm:-"}, environment({}), 15);
-    if (shot.status != 0) return std::nullopt;
-    const auto screen = parsePpm(shot.output);
+    const auto screen = screenPicture();
     if (!screen) return std::nullopt;
     Picture picture = cropPicture(*screen, area->x, area->y, area->width, area->height);
     if (picture.width <= 0 || picture.height <= 0) return std::nullopt;
@@ -208,6 +205,15 @@ bool WindowRun::resize(int width, int height) {
                {"xdotool", "windowsize", window_, std::to_string(width), std::to_string(height)},
                environment({}), 10)
                .status == 0;
+}
+
+std::optional<Picture> WindowRun::screenPicture() {
+    const auto shot =
+        runCommand({"import", "-window", "root", "-depth", "8", "ppm:-"}, environment({}), 15);
+    if (shot.status != 0) return std::nullopt;
+    auto screen = parsePpm(shot.output);
+    if (screen) lastSeen_ = describe(*screen);
+    return screen;
 }
 
 std::string WindowRun::programErrors() const {

@@ -76,6 +76,8 @@ class WindowRun {
     bool windowListed() const;
 
     std::optional<Picture> screenshot();
+    // The whole screen, as a saver on the root window shows it.
+    std::optional<Picture> screenPicture();
 
     // Takes screenshots until one passes `test`, for at most `seconds` and while the program
     // runs.

@@ -129,6 +129,7 @@ bool MapWatch::showsNonBlack(unsigned long window) {
 }
 
 static_assert(HostWindow::ownInput == (ButtonPressMask | KeyPressMask));
+static_assert(HostWindow::structureAndExposure == (StructureNotifyMask | ExposureMask));
 
 HostWindow::HostWindow(const std::string& displayName, int width, int height) {
     Display* display = openDisplay(displayName);

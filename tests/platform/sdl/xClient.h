@@ -53,6 +53,8 @@ class HostWindow {
   public:
     static constexpr Rgb background{32, 48, 64};
     static constexpr long ownInput = (1L << 2) | (1L << 0); // ButtonPressMask | KeyPressMask
+    // What a program drawing into it needs to hear: StructureNotifyMask | ExposureMask.
+    static constexpr long structureAndExposure = (1L << 17) | (1L << 15);
     static constexpr const char* title = "host";
 
     HostWindow(const std::string& display, int width, int height);
