@@ -178,6 +178,7 @@ TEST_F(SaverWindow, CyclesWithNoKeyUntilAKeyEndsIt) {
 }
 
 // With --sound a saver does look for the sound device, and says so when there is none.
+// SIGINT ends it at once with status 0, as SIGTERM does.
 TEST_F(SaverWindow, SoundIsLookedForOnlyWhenAsked) {
     run.startProgram(dir.path, "nosuchdriver", {}, {"--saver", "--sound"});
     ASSERT_NO_FATAL_FAILURE(awaitCrawl());
@@ -185,7 +186,7 @@ TEST_F(SaverWindow, SoundIsLookedForOnlyWhenAsked) {
     while (run.programErrors().empty() && Clock::now() < giveUp)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(run.programErrors().rfind("wormfall: no sound: ", 0), 0u) << run.programErrors();
-    ::kill(run.program().pid(), SIGTERM);
+    ::kill(run.program().pid(), SIGINT);
     EXPECT_EQ(run.program().waitFor(5), 0) << run.report();
 }
 
