@@ -12,14 +12,6 @@ set -euo pipefail
 runs=${1:-5}
 source "$(dirname "${BASH_SOURCE[0]}")/inXvfb.sh"
 
-# CPU seconds of a whole process so far: user and system time of all its threads.
-ticks=$(getconf CLK_TCK)
-cpu() {
-    awk -v t="$ticks" '{sub(/^.*\) /, ""); printf "%.2f", ($12 + $13) / t}' "/proc/$1/stat"
-}
-share() { # share FROM TO SECONDS: percent of one core
-    awk -v a="$1" -v b="$2" -v s="$3" 'BEGIN {printf "%.2f", 100 * (b - a) / s}'
-}
 
 # measure NAME SERVER_PID ENV...: one 10-second sample of the crawl.
 measure() {
