@@ -11,6 +11,7 @@
 #include "platform/present/changes.h"
 #include "platform/present/convert.h"
 #include "platform/present/palette.h"
+#include "platform/present/thumbnail.h"
 #include "primedRun.h"
 
 namespace wormfall {
@@ -79,6 +80,32 @@ void crawlFrameChangesConverted(benchmark::State& state) {
         100.0 * static_cast<double>(converted) / frames / (screenWidth * screenHeight);
 }
 
+// The same sweep shown in a window under 640 x 480 (a settings dialog's preview, 320 x 200):
+// the changed tiles found and the thumbnail's pixels over them averaged anew.
+void crawlFrameThumbnail(benchmark::State& state) {
+    auto run = makePrimedRun(60);
+    const std::uint8_t* pixels = run->sv.screen.pixels.data();
+    const Thumbnail thumbnail = fitThumbnail(320, 200);
+    std::vector<std::uint32_t> dest(320 * 200);
+    auto shown = std::make_unique<ShownPicture>();
+    takeChanges(*shown, pixels);
+    long written = 0;
+    for (auto _ : state) {
+        crawlSweep(*run);
+        const int count = takeChanges(*shown, pixels);
+        for (int k = 0; k < count; ++k) {
+            const PixelRect done =
+                convertThumbnailArea(pixels, shown->changed[static_cast<std::size_t>(k)], thumbnail,
+                                     {}, dest.data(), 320 * 4);
+            written += static_cast<long>(done.width) * done.height;
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["thumbnailPixelsPerFrame"] =
+        static_cast<double>(written) / static_cast<double>(state.iterations());
+}
+
 // A frame in which nothing changed (the program waiting for a key): the comparison alone.
 void unchangedFrame(benchmark::State& state) {
     auto run = makePrimedRun(60);
@@ -93,6 +120,7 @@ void unchangedFrame(benchmark::State& state) {
 
 BENCHMARK(convertWholeScreen)->Arg(1)->Arg(2)->Arg(3);
 BENCHMARK(crawlFrameChangesConverted)->Arg(2);
+BENCHMARK(crawlFrameThumbnail);
 BENCHMARK(unchangedFrame);
 
 } // namespace
