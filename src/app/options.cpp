@@ -16,9 +16,9 @@ const char* const footer =
 window and the whole screen at any moment. Ctrl+Break breaks off the run, and
 one more key ends it.
 
-As a screensaver (--root, --window-id or --saver) it gets no keys and cycles: the
-crawl, the fall, the rise, and a new crawl, until SIGTERM or SIGINT ends it (or,
-with --saver, any key or closing the window; or the host destroying its window).
+As a screensaver (--root, --window-id or --saver) it cycles with no key: the
+crawl, the fall, the rise and a new crawl, until SIGTERM or SIGINT ends it or the
+host destroys its window; with --saver any key or closing the window ends it too.
 
 Exit status: 0 when the animation ends (by its end, a key, Ctrl+Break, a closed
 window or, as a screensaver, a signal), 1 when the screen or a service failed, 2

@@ -36,11 +36,42 @@ TEST(ProgramOptions, optionsSetHowTheWindowIsShown) {
     }
 }
 
+TEST(ProgramOptions, saverOptionsSayWhereAndHowToPlayAsASaver) {
+    struct Case {
+        std::vector<std::string> args;
+        Canvas canvas;
+        unsigned long windowId;
+        bool keysQuit, sound;
+        int crawlSeconds;
+    };
+    const Case cases[] = {
+        {{}, Canvas::ownWindow, 0, false, true, 30}, // no saver: keys and sound as ever
+        {{"--root"}, Canvas::root, 0, false, false, 30},
+        {{"--window-id", "4194313"}, Canvas::windowId, 4194313, false, false, 30},
+        {{"--window-id=0x400009"}, Canvas::windowId, 0x400009, false, false, 30},
+        {{"--saver"}, Canvas::ownWindow, 0, true, false, 30},
+        {{"--saver", "--sound", "--crawl-seconds", "2"}, Canvas::ownWindow, 0, true, true, 2},
+        {{"--root", "--crawl-seconds=010"}, Canvas::root, 0, false, false, 10},
+    };
+    for (const Case& c : cases) {
+        const ProgramOptions p = parseProgramOptions(c.args);
+        const std::string shown = c.args.empty() ? "(none)" : c.args[0];
+        ASSERT_EQ(p.line.outcome, CommandLineOutcome::run) << shown << ": " << p.line.text;
+        EXPECT_EQ(p.saver.saving(), !c.args.empty()) << shown;
+        EXPECT_EQ(p.desktop.canvas, c.canvas) << shown;
+        EXPECT_EQ(p.desktop.windowId, c.windowId) << shown;
+        EXPECT_EQ(p.desktop.keysQuit, c.keysQuit) << shown;
+        EXPECT_EQ(p.desktop.sound, c.sound) << shown;
+        EXPECT_EQ(p.saver.crawlSeconds, c.crawlSeconds) << shown;
+    }
+}
+
 TEST(ProgramOptions, helpAndVersionGoToStandardOutput) {
     const ProgramOptions help = parseProgramOptions({"--scale", "2", "--help"});
     EXPECT_EQ(help.line.outcome, CommandLineOutcome::help);
     for (const char* option :
-         {"--help", "--version", "--fullscreen", "--scale N", "Alt+Enter", "Exit status"})
+         {"--help", "--version", "--fullscreen", "--scale N", "Alt+Enter", "Exit status", "--root",
+          "--window-id ID", "--saver", "--crawl-seconds S", "--sound", "XSCREENSAVER_WINDOW"})
         EXPECT_NE(help.line.text.find(option), std::string::npos) << option;
     EXPECT_EQ(help.line.text.find("..."), std::string::npos) << "an option shown as repeatable";
     const ProgramOptions version = parseProgramOptions({"--version"});
@@ -52,6 +83,10 @@ TEST(ProgramOptions, helpAndVersionGoToStandardOutput) {
 TEST(ProgramOptions, malformedArgumentsAreRefusedInOneLine) {
     const std::string scale = "--scale: malformed value ";
     const std::string range = " (a whole number from 1 to 16; see --help)";
+    const std::string window = "--window-id: malformed value ";
+    const std::string windowIds = " (an X window id, decimal or 0x and hex digits; see --help)";
+    const std::string crawl = "--crawl-seconds: malformed value ";
+    const std::string seconds = " (a whole number of seconds from 1; see --help)";
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{"foo"}, "foo: not an option (see --help)"},
         {{"--scale", "2", "foo"}, "foo: not an option (see --help)"},
@@ -70,6 +105,18 @@ TEST(ProgramOptions, malformedArgumentsAreRefusedInOneLine) {
         {{"--scale", "0", "--scale", "2"}, scale + "'0'" + range}, // every value is checked
         {{"--scale"}, "--scale: 1 required N missing (see --help)"},
         {{"--fullscreen=maybe"}, "Could not convert: --fullscreen = maybe (see --help)"},
+        {{"--window-id", "0x"}, window + "'0x'" + windowIds},
+        {{"--window-id", "-5"}, window + "'-5'" + windowIds},
+        {{"--window-id", "0"}, window + "'0'" + windowIds},
+        {{"--saver", "--crawl-seconds", "0"}, crawl + "'0'" + seconds},
+        {{"--saver", "--crawl-seconds", "1.5"}, crawl + "'1.5'" + seconds},
+        {{"--crawl-seconds", "3"},
+         "--crawl-seconds: needs --root, --window-id or --saver (see --help)"},
+        {{"--sound"}, "--sound: needs --root, --window-id or --saver (see --help)"},
+        {{"--root", "--window-id", "5"}, "--root excludes --window-id (see --help)"},
+        {{"--saver", "--root"}, "--root excludes --saver (see --help)"},
+        {{"--root", "--fullscreen"}, "--fullscreen excludes --root (see --help)"},
+        {{"--window-id", "5", "--scale", "2"}, "--scale excludes --window-id (see --help)"},
     };
     for (const auto& [args, message] : cases) {
         const ProgramOptions p = parseProgramOptions(args);
