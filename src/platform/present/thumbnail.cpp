@@ -9,8 +9,8 @@ namespace wormfall {
 namespace {
 
 // Thumbnail pixel t spans [t * source, (t + 1) * source) and screen pixel s spans
-// [s * size, (s + 1) * size), both in units of 1 / (source * size) of the screen: the overlaps
-// are whole numbers, and each thumbnail pixel's add up to `source`.
+// [s * size, (s + 1) * size), both in units of 1 / size of a screen pixel: the overlaps are
+// whole numbers, and each thumbnail pixel's add up to `source`.
 ThumbnailAxis mapAxis(int source, int size) {
     ThumbnailAxis axis;
     axis.size = size;
@@ -72,7 +72,7 @@ PixelRect convertThumbnailArea(const std::uint8_t* pixels, PixelRect area,
     pixelsOver(ay, screenHeight, area.y, area.y + area.height, y0, y1);
     if (x0 >= x1 || y0 >= y1) return {};
 
-    // Each thumbnail pixel's weights add up to the screen's whole area.
+    // Each thumbnail pixel's products of weights add up to 640 x 480.
     constexpr std::uint32_t total = screenWidth * screenHeight;
     for (int ty = y0; ty < y1; ++ty) {
         auto* row = reinterpret_cast<std::uint32_t*>(
