@@ -54,11 +54,7 @@ void addOptions(CLI::App& app, DesktopOptions& o) {
 ProgramOptions parseProgramOptions(const std::vector<std::string>& args) {
     ProgramOptions parsed;
     CLI::App app{description, "wormfall"};
-    app.set_help_flag("--help", "show this text and exit");
-    app.set_version_flag("--version", std::string("wormfall ") + WORMFALL_VERSION,
-                         "show the version and exit");
-    app.get_formatter()->column_width(16);
-    app.footer(footer);
+    setUpCommandLine(app, std::string("wormfall ") + WORMFALL_VERSION, footer, 16);
     addOptions(app, parsed.desktop);
     addSaverOptions(app, parsed.saver);
     // Another client's window is shown as it is: no scale of its own, no switch to the screen.

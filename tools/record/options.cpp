@@ -211,11 +211,7 @@ std::optional<Moment> momentFromName(std::string_view name) {
 ParsedOptions parseOptions(const std::vector<std::string>& args) {
     ParsedOptions parsed;
     CLI::App app{description, "wormfall-record"};
-    app.set_help_flag("--help", "show this text and exit");
-    app.set_version_flag("--version", std::string("wormfall-record ") + WORMFALL_VERSION,
-                         "show the version and exit");
-    app.get_formatter()->column_width(24);
-    app.footer(footer);
+    setUpCommandLine(app, std::string("wormfall-record ") + WORMFALL_VERSION, footer, 24);
     addOptions(app, parsed.options);
     parsed.line = parseCommandLine(app, args);
     return parsed;

@@ -72,6 +72,14 @@ void refuseValue(const std::string& option, std::string_view value, const std::s
     throw CLI::ValidationError(option, "malformed value " + echoed(value) + " (" + expected + ")");
 }
 
+void setUpCommandLine(CLI::App& app, const std::string& version, const std::string& footer,
+                      std::size_t columnWidth) {
+    app.set_help_flag("--help", "show this text and exit");
+    app.set_version_flag("--version", version, "show the version and exit");
+    app.get_formatter()->column_width(columnWidth);
+    app.footer(footer);
+}
+
 CommandLine parseCommandLine(CLI::App& app, std::vector<std::string> args) {
     // CLI11 takes the arguments last first.
     std::reverse(args.begin(), args.end());

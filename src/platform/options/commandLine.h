@@ -21,6 +21,11 @@ struct CommandLine {
     std::string text; // the help or the version for standard output, or the one-line complaint
 };
 
+// Gives app the programs' common parts: --help, --version (which prints `version`), the help's
+// option column width and the text after the options.
+void setUpCommandLine(CLI::App& app, const std::string& version, const std::string& footer,
+                      std::size_t columnWidth);
+
 // Parses args (those after the program's name) into what app's options are bound to.
 CommandLine parseCommandLine(CLI::App& app, std::vector<std::string> args);
 
