@@ -335,7 +335,7 @@ bool SdlPlatform::handleEvent(const SDL_Event& event, Input& input) {
         input.quitPending = true;
         return false;
     }
-    // Alt+Enter belongs to the desktop, as in DOS emulators: it never reaches the animation.
+    // Alt+Enter belongs to the desktop: it never reaches the animation.
     if (switchesFullscreen(event)) {
         if (!event.key.repeat) switchFullscreen();
         return false;
