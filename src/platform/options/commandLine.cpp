@@ -72,8 +72,24 @@ void refuseValue(const std::string& option, std::string_view value, const std::s
     throw CLI::ValidationError(option, "malformed value " + echoed(value) + " (" + expected + ")");
 }
 
+namespace {
+
+// An option's help line shows its value's name only: which options go together is said in the
+// options' own words, and CLI11's "Excludes:" lists would push the descriptions out of line.
+class PlainFormatter final : public CLI::Formatter {
+    std::string make_option_opts(const CLI::Option* option) const override {
+        if (!option->get_option_text().empty()) return " " + option->get_option_text();
+        if (option->get_type_size() == 0 || option->get_type_name().empty()) return {};
+        const bool repeatable = option->get_expected_max() == CLI::detail::expected_max_vector_size;
+        return " " + get_label(option->get_type_name()) + (repeatable ? " ..." : "");
+    }
+};
+
+} // namespace
+
 void setUpCommandLine(CLI::App& app, const std::string& version, const std::string& footer,
                       std::size_t columnWidth) {
+    app.formatter(std::make_shared<PlainFormatter>());
     app.set_help_flag("--help", "show this text and exit");
     app.set_version_flag("--version", version, "show the version and exit");
     app.get_formatter()->column_width(columnWidth);
