@@ -40,8 +40,6 @@ ScreensaverHost::~ScreensaverHost() {
         host_->waitFor(5);
     }
     host_.reset();
-    std::error_code ignored;
-    if (!home_.empty()) std::filesystem::remove_all(home_, ignored);
 }
 
 std::vector<std::string> ScreensaverHost::asUser(const std::vector<std::string>& command) const {
@@ -61,21 +59,19 @@ std::string ScreensaverHost::start(const std::filesystem::path& dir, const std::
                                    const std::vector<std::string>& environment) {
     if (runCommand({"xscreensaver-command", "-help"}, environmentWith({}, {}), 10).status < 0)
         return "xscreensaver is not to be had";
-    std::string pattern = (std::filesystem::temp_directory_path() / "wormfall-host-XXXXXX");
-    if (!mkdtemp(pattern.data())) return "no scratch directory";
-    home_ = pattern;
-    program_ = home_ / program.filename();
+    if (home_.path.empty()) return "no scratch directory";
+    program_ = home_.path / program.filename();
     std::error_code failed;
     std::filesystem::copy_file(program, program_, failed);
     if (failed) return "cannot copy " + program.string() + ": " + failed.message();
-    std::ofstream(home_ / ".xscreensaver") << settings(program_.string() + " " + arguments);
-    for (const auto& path : {home_, program_, home_ / ".xscreensaver"})
+    std::ofstream(home_.path / ".xscreensaver") << settings(program_.string() + " " + arguments);
+    for (const auto& path : {home_.path, program_, home_.path / ".xscreensaver"})
         if (chown(path.c_str(), nobody, nobody) != 0) return "cannot give the home to nobody";
-    std::filesystem::permissions(home_, std::filesystem::perms::owner_all |
-                                            std::filesystem::perms::group_exec |
-                                            std::filesystem::perms::others_exec);
+    std::filesystem::permissions(home_.path, std::filesystem::perms::owner_all |
+                                                 std::filesystem::perms::group_exec |
+                                                 std::filesystem::perms::others_exec);
 
-    environment_ = {"DISPLAY=" + display, "HOME=" + home_.string(),
+    environment_ = {"DISPLAY=" + display, "HOME=" + home_.path.string(),
                     "PATH=/usr/local/bin:/usr/bin:/bin"};
     // A sanitizer build of the program reads its options from the environment too.
     for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})

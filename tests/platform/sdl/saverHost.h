@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "childProcess.h"
+#include "windowRun.h"
 
 namespace wormfall::testing {
 
@@ -46,7 +47,7 @@ class ScreensaverHost {
     std::vector<std::string> asUser(const std::vector<std::string>& command) const;
     bool command(const std::string& what);
 
-    std::filesystem::path home_;
+    TempDir home_; // the unprivileged user's scratch home, removed after the host
     std::filesystem::path program_;
     std::filesystem::path log_;
     std::vector<std::string> environment_;
