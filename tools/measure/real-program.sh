@@ -12,16 +12,8 @@
 set -euo pipefail
 runs=${1:-5}
 source "$(dirname "${BASH_SOURCE[0]}")/inXvfb.sh"
-
-# The damage and test extensions' libraries, which X installs without their headers.
-lib() {
-    local found
-    found=$(ldconfig -p | awk -v name="$1" '$1 ~ "^"name"\\.so" {print $NF; exit}')
-    [[ -n $found ]] || { echo "real-program.sh: no $1 library" >&2; exit 1; }
-    echo "$found"
-}
-"${CXX:-c++}" -std=c++20 -O2 -Wall -Wextra -Wpedantic tools/measure/watchProgram.cpp \
-    -o "$work/watchProgram" -lX11 "$(lib libXdamage)" "$(lib libXtst)"
+source tools/measure/watcher.sh
+source tools/measure/spread.sh
 
 machineLine
 for run in $(seq "$runs"); do
@@ -35,8 +27,7 @@ done
 
 # Medians and largest values of the per-run delays.
 for name in window_mapped first_frame key_to_credit rise_key_to_exit rise_key_to_window_gone; do
-    grep -h "^$name " "$work"/run* | awk '{print $2}' | sort -n |
-        awk -v name="$name" '{v[NR] = $1} END {
-            if (NR) printf "%s over %d runs: median %.1f ms, largest %.1f ms\n", name, NR,
-                (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2), v[NR] }'
+    grep -h "^$name " "$work"/run* | awk '{print $2}' | spread |
+        awk -v name="$name" '{printf "%s over %d runs: median %.1f ms, largest %.1f ms\n",
+            name, $1, $2, $4}'
 done
