@@ -9,8 +9,10 @@ work=$(mktemp -d)
 stopped=()
 cleanup() {
     local pid
+    # errexit holds in the trap too: a process that ends with a failing status on the signal
+    # (weston does) must not cut the cleanup short.
     for pid in "${stopped[@]}"; do
-        kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+        kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true
     done
     rm -rf "$work"
 }
