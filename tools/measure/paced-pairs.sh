@@ -15,7 +15,8 @@
 # The four processes run on four cores of their own (taskset; each watcher on its program's
 # core, which its program inherits): PAIR_CORES="A B C D" (default: the allowed cores' third to
 # sixth, or the last four where fewer than six). One build gets A (program) and B (server), the
-# other C and D, and they swap from pair to pair, so a slower core does not weigh on one build.
+# other C and D, and they swap from pair to pair, so a slower core does not weigh on one build;
+# the build on A and B starts a moment before the other.
 # Exits 2 on wrong arguments and 1 when a watcher fails (its reason on the standard error).
 set -euo pipefail
 usage="usage: $(basename "$0") BEFORE_PROGRAM AFTER_PROGRAM [PAIRS [SECONDS]]"
@@ -64,28 +65,26 @@ field() {
 machineLine
 echo "$pairs pairs, crawl measured over $seconds s, cores ${cores[*]}"
 for pair in $(seq "$pairs"); do
-    # Pair 1 gives before the first two cores, pair 2 the last two, and so on.
+    # Pair 1 gives before the first two cores, pair 2 the last two, and so on; the build on the
+    # first two starts first, so neither build always starts second.
     first=$(((pair - 1) % 2))
+    order=(0 1)
+    ((first == 0)) || order=(1 0)
     # Both servers first, then both watchers back to back, so that the crawls overlap.
-    servers=()
-    displays=()
-    programCores=()
-    coreText=()
-    for build in 0 1; do
+    for build in "${order[@]}"; do
         coreSet=$(((build + first) % 2))
         programCore=${cores[2 * coreSet]} serverCore=${cores[2 * coreSet + 1]}
-        programCores+=("$programCore")
+        programCores[build]=$programCore
         startXvfb 1600x1200 "$serverCore"
-        servers+=("$server")
-        displays+=("$display")
-        coreText+=("${names[build]} on $programCore, its server on $serverCore")
+        servers[build]=$server
+        displays[build]=$display
+        coreText[build]="${names[build]} on $programCore, its server on $serverCore"
     done
-    watchers=()
-    for build in 0 1; do
+    for build in "${order[@]}"; do
         DISPLAY=":${displays[build]}" taskset -c "${programCores[build]}" "$work/watchProgram" \
             "${programs[build]}" "$seconds" "${servers[build]}" >"$work/pair$pair.${names[build]}" \
             2>"$work/stderr.${names[build]}" &
-        watchers+=("$!")
+        watchers[build]=$!
         stopped+=("$!")
     done
     failed=0
