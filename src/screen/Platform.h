@@ -12,6 +12,11 @@
 //   startTone(hz, seconds)         a square wave in the background; returns at once
 //   waitForTone(), stopTone()      waits out or silences a tone still sounding
 //
+// The screen handed to present and waitForKey carries where it was written since it was last
+// handed over (touchedTilesOf in touchedTiles.h): every pixel that changed lies in a marked
+// tile, so a backend that shows only changes needs to look at those alone (the services clear
+// the marks after).
+//
 // Input arrives only during present, pumpInput and waitForKey. A backend never ends the run
 // itself: it sets Input's requests (a break, a quit, a script that ran out) and the services
 // act on them.

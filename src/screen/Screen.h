@@ -15,6 +15,23 @@ inline constexpr int textRows = 30;
 inline constexpr int cellWidth = 8;
 inline constexpr int cellHeight = 16;
 
+// The screen in tiles of 16 x 8 pixels, for telling a backend where the drawing went: small
+// tiles keep the area it looks at small (a crawl frame writes about 7 % of the screen in
+// 16 x 8 tiles, 17 % in 32 x 16 ones).
+inline constexpr int tileWidth = 16;
+inline constexpr int tileHeight = 8;
+inline constexpr int tileColumns = screenWidth / tileWidth;
+inline constexpr int tileRows = screenHeight / tileHeight;
+static_assert(tileColumns <= 64, "a band of tiles is one 64-bit word");
+
+// A bit per tile, band by band (bit c of band r is the tile at column c, row r).
+using TileMarks = std::array<std::uint64_t, tileRows>;
+
+// A box of pixels, both corners included.
+struct TouchedBox {
+    std::int16_t left, top, right, bottom;
+};
+
 struct Point {
     int x = 0;
     int y = 0;
@@ -28,6 +45,13 @@ struct Screen {
     int textRow = 1;    // 1..30
     int textColumn = 1; // 1..80
     int textColour = 15;
+    // Where the pixel services wrote since the screen was last shown: every changed pixel lies
+    // in a marked tile or in one of the boxes not yet folded into the marks (a worm's chain
+    // leaves a box: one store instead of a band loop in the sweep). touchedTilesOf (in
+    // touchedTiles.h) gives both as marks; showing the screen clears them.
+    TileMarks touchedTiles{};
+    std::array<TouchedBox, 64> touchedBoxes{};
+    int touchedBoxCount = 0;
 };
 
 inline std::uint8_t pixelAt(const Screen& screen, int x, int y) {

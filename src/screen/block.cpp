@@ -4,6 +4,7 @@
 #include "Draw.h"
 
 #include "RunEnd.h"
+#include "touchedTiles.h"
 
 #include <algorithm>
 
@@ -102,6 +103,7 @@ void putBlock(Screen& screen, int x, int y, std::span<const std::uint8_t> store,
             std::uint8_t& pixel = screen.pixels[pixelIndex(x + column, y + row)];
             pixel = combined(pixel, storedPixel(store, width, column, row), mode);
         }
+    if (width > 0 && height > 0) markInside(screen, x, y, x + width - 1, y + height - 1);
     screen.graphicsCursor = {x, y};
 }
 

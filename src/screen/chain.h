@@ -32,13 +32,13 @@ namespace linePixels {
 // before it in black, then the new segment from the point before drawn[k] to drawn[k] in
 // `colour`. The points before erased[0] and drawn[0] are erasedFrom and drawnFrom (for a
 // chain's first point, that point itself: one pixel). The spans have the same length; the
-// cursor ends on the last new point.
+// cursor ends on the last new point. The tiles are marked once, for the box of the whole chain.
 [[gnu::always_inline]] inline void eraseAndDrawChain(Screen& screen, Point erasedFrom,
                                                      Point drawnFrom, std::span<const Point> erased,
                                                      std::span<const Point> drawn, int colour) {
     using namespace linePixels;
-    const bool common = static_cast<unsigned>(colour) <= 15u && inside(erasedFrom) &&
-                        inside(drawnFrom) && allInside(erased, drawn);
+    const bool common = static_cast<unsigned>(colour) <= 15u &&
+                        markChainInside(screen, erasedFrom, drawnFrom, erased, drawn);
     if (!common) [[unlikely]] {
         eraseAndDrawOneByOne(screen, erasedFrom, drawnFrom, erased, drawn, colour);
         return;

@@ -1,6 +1,7 @@
 // Ellipse outlines: the midpoint circle on the whole radius, with one axis scaled in 256ths by
 // the aspect. Without an aspect nothing is scaled, so the outline is a true circle.
 #include "Draw.h"
+#include "touchedTiles.h"
 
 #include <cstdint>
 
@@ -22,6 +23,8 @@ std::int64_t scaled(std::int64_t a, std::int64_t v) {
 void plot(Screen& screen, std::int64_t x, std::int64_t y, std::uint8_t colour) {
     if (x < 0 || x >= screenWidth || y < 0 || y >= screenHeight) return;
     screen.pixels[static_cast<std::size_t>(y * screenWidth + x)] = colour;
+    const int at = static_cast<int>(x), down = static_cast<int>(y);
+    markInside(screen, at, down, at, down);
 }
 
 // The eight points of the offset (x, y), one axis scaled.

@@ -5,6 +5,7 @@
 
 #include "Draw.h"
 #include "RunEnd.h"
+#include "touchedTiles.h"
 
 #include <vector>
 
@@ -67,6 +68,7 @@ void floodFillUsing(Screen& screen, float x, float y, int paint, int border,
         const FillSpan run = work[--top];
         for (int i = run.left; i <= run.right; ++i)
             screen.pixels[at(i, run.y)] = p;
+        markInside(screen, run.left, run.y, run.right, run.y);
         pushRunsAlong(screen, reached, work, top, run, run.y - 1, b);
         pushRunsAlong(screen, reached, work, top, run, run.y + 1, b);
     }

@@ -1,4 +1,5 @@
 #include "Services.h"
+#include "touchedTiles.h"
 
 namespace wormfall {
 
@@ -20,6 +21,7 @@ void markMoment(Services& sv, Moment moment) {
 void presentFrame(Services& sv, Moment moment, double seconds) {
     tellWatcher(sv, moment, seconds);
     sv.platform->present(sv.screen, seconds, sv.input);
+    clearMarks(sv.screen);
     endIfRequested(sv);
     checkBreak(sv);
 }
@@ -27,6 +29,7 @@ void presentFrame(Services& sv, Moment moment, double seconds) {
 void showConsole(Services& sv) {
     tellWatcher(sv, {Phase::ending, 0}, 0.0);
     sv.platform->present(sv.screen, 0.0, sv.input);
+    clearMarks(sv.screen);
     endIfRequested(sv);
 }
 

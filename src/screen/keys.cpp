@@ -1,4 +1,5 @@
 #include "Services.h"
+#include "touchedTiles.h"
 
 namespace wormfall {
 
@@ -14,7 +15,10 @@ char waitKey(Services& sv) {
     while (sv.input.keys.count == 0) {
         if (sv.watcher) sv.watcher->waiting(sv.moment, sv.input);
         endIfRequested(sv);
-        if (sv.input.keys.count == 0) sv.platform->waitForKey(sv.screen, sv.input);
+        if (sv.input.keys.count == 0) {
+            sv.platform->waitForKey(sv.screen, sv.input);
+            clearMarks(sv.screen);
+        }
         endIfRequested(sv);
     }
     return takeKey(sv.input.keys)[0];

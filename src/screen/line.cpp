@@ -120,7 +120,10 @@ bool clipToScreen(Point& p, Point& q) {
                                                 const char* where) {
     const auto c = static_cast<std::uint8_t>(screenColour(colour, where));
     screen.graphicsCursor = b; // the unclipped second point
-    if ((inside(a) && inside(b)) || clipToScreen(a, b)) plot(screen, a, b, c);
+    if ((inside(a) && inside(b)) || clipToScreen(a, b)) {
+        markLine(screen, a, b);
+        plot(screen, a, b, c);
+    }
 }
 
 void drawLine(Screen& screen, int x1, int y1, int x2, int y2, int colour) {

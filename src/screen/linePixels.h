@@ -3,13 +3,19 @@
 // include this.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <span>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "Draw.h"
+#include "touchedTiles.h"
 
 namespace wormfall::linePixels {
 
@@ -18,32 +24,98 @@ inline bool inside(Point p) {
            static_cast<unsigned>(p.y) < static_cast<unsigned>(screenHeight);
 }
 
-// Whether every point lies on the screen, two points to a vector: each coordinate against the
-// screen's bounds, with no branch per point. `on` gathers the lanes; the odd point is checked
-// on its own.
-using Coordinates = int __attribute__((vector_size(4 * sizeof(int))));
+// The box around a chain's points, with no branch per point; the chain lies on the screen
+// exactly when its box does. On x86 four points go into one vector of 16-bit lanes (packed
+// with saturation, so a far point stays off the screen), whose minimum and maximum are one
+// instruction each; elsewhere point by point.
+struct ChainBox {
+    int left, top, right, bottom;
+};
 
-[[gnu::always_inline]] inline bool gatherInside(std::span<const Point> points, Coordinates& on) {
-    static_assert(sizeof(Point) == 2 * sizeof(int));
-    const Coordinates below = {-1, -1, -1, -1};
-    const Coordinates beyond = {screenWidth, screenHeight, screenWidth, screenHeight};
-    std::size_t k = 0;
-    for (; k + 2 <= points.size(); k += 2) {
-        Coordinates v;
-        std::memcpy(&v, &points[k], sizeof v);
-        on &= (v > below) & (v < beyond);
-    }
-    return k == points.size() || inside(points[k]);
+#if defined(__SSE2__)
+struct BoxLanes {
+    __m128i low = _mm_set1_epi16(INT16_MAX);  // x, y, x, y ... the smallest so far
+    __m128i high = _mm_set1_epi16(INT16_MIN); // the largest
+};
+
+// Two points, x y x y, in one load.
+[[gnu::always_inline]] inline __m128i pointPair(const Point* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
 }
 
-[[gnu::always_inline]] inline bool allInside(std::span<const Point> first,
-                                             std::span<const Point> second) {
-    Coordinates on = ~Coordinates{};
-    const bool firstOdd = gatherInside(first, on);
-    const bool secondOdd = gatherInside(second, on);
-    std::uint64_t halves[2];
-    std::memcpy(halves, &on, sizeof halves);
-    return firstOdd && secondOdd && (halves[0] & halves[1]) == ~std::uint64_t{0};
+[[gnu::always_inline]] inline __m128i pointTwice(Point p) {
+    return _mm_set_epi32(p.y, p.x, p.y, p.x);
+}
+
+[[gnu::always_inline]] inline void gatherLanes(BoxLanes& box, __m128i a, __m128i b) {
+    const __m128i points = _mm_packs_epi32(a, b);
+    box.low = _mm_min_epi16(box.low, points);
+    box.high = _mm_max_epi16(box.high, points);
+}
+
+[[gnu::always_inline]] inline void gatherPoints(BoxLanes& box, std::span<const Point> points) {
+    std::size_t k = 0;
+    for (; k + 4 <= points.size(); k += 4)
+        gatherLanes(box, pointPair(&points[k]), pointPair(&points[k + 2]));
+    const std::size_t left = points.size() - k;
+    if (left >= 2)
+        gatherLanes(box, pointPair(&points[k]),
+                    left == 3 ? pointTwice(points[k + 2]) : pointPair(&points[k]));
+    else if (left == 1)
+        gatherLanes(box, pointTwice(points[k]), pointTwice(points[k]));
+}
+
+// Lanes 0 and 1 become the x and the y of all lanes' `pick` (minimum or maximum).
+template <typename Pick> [[gnu::always_inline]] inline Point foldLanes(__m128i lanes, Pick pick) {
+    lanes = pick(lanes, _mm_shuffle_epi32(lanes, _MM_SHUFFLE(1, 0, 3, 2)));
+    lanes = pick(lanes, _mm_shuffle_epi32(lanes, _MM_SHUFFLE(2, 3, 0, 1)));
+    const int both = _mm_cvtsi128_si32(lanes);
+    return {static_cast<std::int16_t>(both & 0xffff), static_cast<std::int16_t>(both >> 16)};
+}
+
+[[gnu::always_inline]] inline ChainBox
+chainBox(Point first, Point second, std::span<const Point> erased, std::span<const Point> drawn) {
+    BoxLanes box;
+    gatherLanes(box, _mm_set_epi32(second.y, second.x, first.y, first.x),
+                _mm_set_epi32(second.y, second.x, first.y, first.x));
+    gatherPoints(box, erased);
+    gatherPoints(box, drawn);
+    const Point low = foldLanes(box.low, [](__m128i a, __m128i b) { return _mm_min_epi16(a, b); });
+    const Point high =
+        foldLanes(box.high, [](__m128i a, __m128i b) { return _mm_max_epi16(a, b); });
+    return {low.x, low.y, high.x, high.y};
+}
+#else
+[[gnu::always_inline]] inline void widenBox(ChainBox& box, Point p) {
+    box.left = std::min(box.left, p.x);
+    box.top = std::min(box.top, p.y);
+    box.right = std::max(box.right, p.x);
+    box.bottom = std::max(box.bottom, p.y);
+}
+
+[[gnu::always_inline]] inline ChainBox
+chainBox(Point first, Point second, std::span<const Point> erased, std::span<const Point> drawn) {
+    ChainBox box{first.x, first.y, first.x, first.y};
+    widenBox(box, second);
+    for (const Point p : erased)
+        widenBox(box, p);
+    for (const Point p : drawn)
+        widenBox(box, p);
+    return box;
+}
+#endif
+
+// The box of a chain's points, with `first` and `second` (the points before the chain's two
+// halves); true when they all lie on the screen, and then its tiles are marked.
+[[gnu::always_inline]] inline bool markChainInside(Screen& screen, Point first, Point second,
+                                                   std::span<const Point> erased,
+                                                   std::span<const Point> drawn) {
+    const ChainBox box = chainBox(first, second, erased, drawn);
+    if ((box.left | box.top) < 0 || box.right >= screenWidth || box.bottom >= screenHeight)
+        return false;
+    keepBox(screen, {static_cast<std::int16_t>(box.left), static_cast<std::int16_t>(box.top),
+                     static_cast<std::int16_t>(box.right), static_cast<std::int16_t>(box.bottom)});
+    return true;
 }
 
 // The shorter axis moves by floor(k * minor / major + 3/4) at step k of the longer axis.
@@ -96,7 +168,7 @@ inline constexpr ShortLines shortLines = makeShortLines();
 // A longer line from its left end (line.cpp).
 void plotLong(std::uint8_t* start, int run, int rise, std::uint8_t colour);
 
-// Plots a line whose ends are both on the screen.
+// Plots a line whose ends are both on the screen; the caller marks its tiles.
 [[gnu::always_inline]] inline void plot(Screen& screen, Point a, Point b, std::uint8_t colour) {
     const int run = b.x - a.x;
     const int rise = b.y - a.y;
@@ -122,6 +194,12 @@ void plotLong(std::uint8_t* start, int run, int rise, std::uint8_t colour);
 // Everything off the common path: a colour to limit or refuse, and ends off the screen (line.cpp).
 void drawUncommon(Screen& screen, Point a, Point b, int colour, const char* where);
 
+// A line's pixels lie in the box of its ends.
+[[gnu::always_inline]] inline void markLine(Screen& screen, Point a, Point b) {
+    markInside(screen, std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
+               std::max(a.y, b.y));
+}
+
 // One line as drawLine draws it: the cursor on the unclipped second point.
 inline void drawSegment(Screen& screen, Point a, Point b, int colour, const char* where) {
     if (static_cast<unsigned>(colour) > 15u || !inside(a) || !inside(b)) [[unlikely]] {
@@ -129,6 +207,7 @@ inline void drawSegment(Screen& screen, Point a, Point b, int colour, const char
         return;
     }
     screen.graphicsCursor = b;
+    markLine(screen, a, b);
     plot(screen, a, b, static_cast<std::uint8_t>(colour));
 }
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "Services.h"
+#include "touchedTiles.h"
 
 namespace wormfall {
 
@@ -10,6 +11,7 @@ namespace {
 
 void resetScreen(Screen& screen) {
     screen.pixels.fill(0);
+    markWholeScreen(screen);
     screen.textRow = 1;
     screen.textColumn = 1;
     screen.graphicsCursor = {screenWidth / 2, screenHeight / 2};

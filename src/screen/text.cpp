@@ -8,6 +8,7 @@
 #include "Draw.h"
 #include "Services.h"
 #include "font.h"
+#include "touchedTiles.h"
 
 namespace wormfall {
 
@@ -27,6 +28,7 @@ void nextRow(Screen& screen) {
     std::memmove(pixels, pixels + rowPixels, screen.pixels.size() - rowPixels);
     std::fill(screen.pixels.end() - static_cast<std::ptrdiff_t>(rowPixels), screen.pixels.end(),
               std::uint8_t{0});
+    markWholeScreen(screen);
 }
 
 void drawCell(Screen& screen, int row, int column, unsigned char code, std::uint8_t colour) {
@@ -37,6 +39,8 @@ void drawCell(Screen& screen, int row, int column, unsigned char code, std::uint
     for (int y = 0; y < cellHeight; ++y, cell += screenWidth)
         for (int x = 0; x < cellWidth; ++x)
             cell[x] = (glyph[y] & (0x80u >> x)) != 0 ? colour : std::uint8_t{0};
+    const int left = (column - 1) * cellWidth, top = (row - 1) * cellHeight;
+    markInside(screen, left, top, left + cellWidth - 1, top + cellHeight - 1);
 }
 
 } // namespace
