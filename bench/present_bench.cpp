@@ -1,9 +1,11 @@
 // The presentation path: the indexed screen turned into a window's 32-bit pixels at scales 1, 2
 // and 3, the whole screen at once; and what a crawl frame really costs the window backend, the
-// sweep plus finding the changed tiles and converting only what changed in them.
+// sweep plus finding the changed tiles (among the marked ones, or among all) and converting
+// only what changed in them.
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "platform/present/palette.h"
 #include "platform/present/thumbnail.h"
 #include "primedRun.h"
+#include "screen/touchedTiles.h"
 
 namespace wormfall {
 namespace {
@@ -48,21 +51,33 @@ void convertWholeScreen(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<long>(dest.pixels.size()) * 4);
 }
 
+// The shown copy up to date with the run's screen, and the marks cleared, as after a frame.
+std::unique_ptr<ShownPicture> shownCopyOf(Screen& screen) {
+    auto shown = std::make_unique<ShownPicture>();
+    shown->pixels = screen.pixels;
+    clearMarks(screen);
+    return shown;
+}
+
 // A crawl sweep, then what the window backend does before it sends a frame: the changed tiles
-// found, only their pixels that differ from the shown copy converted, the copy brought up to
-// date.
+// found among the marked ones (Arg 1) or by comparing every tile (Arg 0), only their pixels that
+// differ from the shown copy converted at 2x, the copy brought up to date.
 void crawlFrameChangesConverted(benchmark::State& state) {
-    const int scale = static_cast<int>(state.range(0));
+    const bool marked = state.range(0) == 1;
+    constexpr int scale = 2;
     auto run = makePrimedRun(60);
-    const std::uint8_t* pixels = run->sv.screen.pixels.data();
+    Screen& screen = run->sv.screen;
+    const std::uint8_t* pixels = screen.pixels.data();
     const auto colours = argbColours();
     Destination dest(scale);
-    auto shown = std::make_unique<ShownPicture>();
-    takeChanges(*shown, pixels);
-    long rects = 0, converted = 0;
+    auto shown = shownCopyOf(screen);
+    long rects = 0, converted = 0, tiles = 0;
     for (auto _ : state) {
         crawlSweep(*run);
-        const int count = findChanges(*shown, pixels);
+        for (const std::uint64_t band : touchedTilesOf(screen))
+            tiles += std::popcount(band);
+        const int count = marked ? findChanges(*shown, pixels, touchedTilesOf(screen))
+                                 : findAllChanges(*shown, pixels);
         for (int k = 0; k < count; ++k) {
             const PixelRect& area = shown->changed[static_cast<std::size_t>(k)];
             convertArea(pixels, area, colours, dest.pixels.data(), dest.pitch, dest.width,
@@ -70,12 +85,14 @@ void crawlFrameChangesConverted(benchmark::State& state) {
             converted += static_cast<long>(area.width) * area.height;
         }
         acceptChanges(*shown, pixels);
+        clearMarks(screen);
         rects += count;
         benchmark::ClobberMemory();
     }
     const auto frames = static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations());
     state.counters["rectsPerFrame"] = static_cast<double>(rects) / frames;
+    state.counters["markedTilesPerFrame"] = static_cast<double>(tiles) / frames;
     state.counters["screenShare%"] =
         100.0 * static_cast<double>(converted) / frames / (screenWidth * screenHeight);
 }
@@ -84,15 +101,17 @@ void crawlFrameChangesConverted(benchmark::State& state) {
 // the changed tiles found and the thumbnail's pixels over them averaged anew.
 void crawlFrameThumbnail(benchmark::State& state) {
     auto run = makePrimedRun(60);
-    const std::uint8_t* pixels = run->sv.screen.pixels.data();
+    Screen& screen = run->sv.screen;
+    const std::uint8_t* pixels = screen.pixels.data();
     const Thumbnail thumbnail = fitThumbnail(320, 200);
     std::vector<std::uint32_t> dest(320 * 200);
-    auto shown = std::make_unique<ShownPicture>();
-    takeChanges(*shown, pixels);
+    auto shown = shownCopyOf(screen);
     long written = 0;
     for (auto _ : state) {
         crawlSweep(*run);
-        const int count = takeChanges(*shown, pixels);
+        const int count = findChanges(*shown, pixels, touchedTilesOf(screen));
+        acceptChanges(*shown, pixels);
+        clearMarks(screen);
         for (int k = 0; k < count; ++k) {
             const PixelRect done =
                 convertThumbnailArea(pixels, shown->changed[static_cast<std::size_t>(k)], thumbnail,
@@ -106,20 +125,20 @@ void crawlFrameThumbnail(benchmark::State& state) {
         static_cast<double>(written) / static_cast<double>(state.iterations());
 }
 
-// A frame in which nothing changed (the program waiting for a key): the comparison alone.
+// A frame in which nothing changed, every tile compared (as after the shown copy was reset; with
+// the marks such a frame costs nothing).
 void unchangedFrame(benchmark::State& state) {
     auto run = makePrimedRun(60);
-    auto shown = std::make_unique<ShownPicture>();
-    takeChanges(*shown, run->sv.screen.pixels.data());
+    auto shown = shownCopyOf(run->sv.screen);
     int found = 0;
     for (auto _ : state)
-        found += takeChanges(*shown, run->sv.screen.pixels.data());
+        found += findAllChanges(*shown, run->sv.screen.pixels.data());
     if (found != 0) state.SkipWithError("an unchanged screen showed changes");
     state.SetItemsProcessed(state.iterations());
 }
 
 BENCHMARK(convertWholeScreen)->Arg(1)->Arg(2)->Arg(3);
-BENCHMARK(crawlFrameChangesConverted)->Arg(2);
+BENCHMARK(crawlFrameChangesConverted)->Arg(0)->Arg(1);
 BENCHMARK(crawlFrameThumbnail);
 BENCHMARK(unchangedFrame);
 

@@ -1,13 +1,17 @@
 #include "changes.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace wormfall {
 namespace {
 
+static_assert(std::endian::native == std::endian::little,
+              "a word's lowest byte is its leftmost pixel");
+
 // One bit per tile column of a band, set where a tile differs from the shown copy.
 std::uint64_t compareBand(const std::uint8_t* shown, const std::uint8_t* pixels, int band) {
-    static_assert(tileColumns <= 64);
     std::uint64_t changed = 0;
     const std::size_t first = static_cast<std::size_t>(band * tileHeight * screenWidth);
     for (int row = 0; row < tileHeight; ++row) {
@@ -23,27 +27,72 @@ std::uint64_t compareBand(const std::uint8_t* shown, const std::uint8_t* pixels,
     return changed;
 }
 
+// The box around the changed pixels of one tile; empty (width 0) when none changed.
+PixelRect changedBox(const std::uint8_t* shown, const std::uint8_t* pixels, int column, int band) {
+    static_assert(tileWidth == 16, "a tile's row is two words");
+    std::uint64_t left = 0, right = 0; // the differing bits of all rows, per half
+    int top = -1, bottom = -1;
+    const int x = column * tileWidth;
+    for (int row = 0; row < tileHeight; ++row) {
+        const std::size_t at =
+            static_cast<std::size_t>((band * tileHeight + row) * screenWidth + x);
+        std::uint64_t was[2], now[2];
+        std::memcpy(was, shown + at, sizeof was);
+        std::memcpy(now, pixels + at, sizeof now);
+        const std::uint64_t l = was[0] ^ now[0], r = was[1] ^ now[1];
+        if ((l | r) == 0) continue;
+        if (top < 0) top = row;
+        bottom = row;
+        left |= l;
+        right |= r;
+    }
+    if (top < 0) return {};
+    const int first = left ? std::countr_zero(left) / 8 : 8 + std::countr_zero(right) / 8;
+    const int last = right ? 15 - std::countl_zero(right) / 8 : 7 - std::countl_zero(left) / 8;
+    return {x + first, band * tileHeight + top, last - first + 1, bottom - top + 1};
+}
+
+void widen(PixelRect& run, const PixelRect& box) {
+    const int right = std::max(run.x + run.width, box.x + box.width);
+    const int bottom = std::max(run.y + run.height, box.y + box.height);
+    run.x = std::min(run.x, box.x);
+    run.y = std::min(run.y, box.y);
+    run.width = right - run.x;
+    run.height = bottom - run.y;
+}
+
 } // namespace
 
-int findChanges(ShownPicture& shown, const std::uint8_t* pixels) {
+int findChanges(ShownPicture& shown, const std::uint8_t* pixels, const TileMarks& marks) {
     int count = 0;
     for (int band = 0; band < tileRows; ++band) {
-        const std::uint64_t changed = compareBand(shown.pixels.data(), pixels, band);
-        int column = 0;
-        while (column < tileColumns) {
-            if (!(changed >> column & 1)) {
-                ++column;
-                continue;
+        std::uint64_t marked = marks[static_cast<std::size_t>(band)];
+        PixelRect run{};
+        int runEnd = -1; // the column after the run's last changed tile
+        while (marked != 0) {
+            const int column = std::countr_zero(marked);
+            marked &= marked - 1;
+            const PixelRect box = changedBox(shown.pixels.data(), pixels, column, band);
+            if (box.width == 0) continue;
+            if (column == runEnd) {
+                widen(run, box);
+            } else {
+                if (run.width > 0) shown.changed[static_cast<std::size_t>(count++)] = run;
+                run = box;
             }
-            const int start = column;
-            while (column < tileColumns && (changed >> column & 1))
-                ++column;
-            shown.changed[static_cast<std::size_t>(count++)] = {
-                start * tileWidth, band * tileHeight, (column - start) * tileWidth, tileHeight};
+            runEnd = column + 1;
         }
+        if (run.width > 0) shown.changed[static_cast<std::size_t>(count++)] = run;
     }
     shown.changedCount = count;
     return count;
+}
+
+int findAllChanges(ShownPicture& shown, const std::uint8_t* pixels) {
+    TileMarks differing{};
+    for (int band = 0; band < tileRows; ++band)
+        differing[static_cast<std::size_t>(band)] = compareBand(shown.pixels.data(), pixels, band);
+    return findChanges(shown, pixels, differing);
 }
 
 void acceptChanges(ShownPicture& shown, const std::uint8_t* pixels) {
@@ -55,12 +104,6 @@ void acceptChanges(ShownPicture& shown, const std::uint8_t* pixels) {
                         static_cast<std::size_t>(area.width));
         }
     }
-}
-
-int takeChanges(ShownPicture& shown, const std::uint8_t* pixels) {
-    const int count = findChanges(shown, pixels);
-    acceptChanges(shown, pixels);
-    return count;
 }
 
 } // namespace wormfall

@@ -1,7 +1,7 @@
-// What changed on the screen since it was last shown. The shown copy is kept here; each frame
-// is compared with it tile by tile, the copy brought up to date, and the changed tiles listed
-// as rectangles (runs of neighbouring changed tiles in one band of rows), so a window backend
-// converts and sends only those. Nothing is allocated per frame.
+// What changed on the screen since it was last shown. The shown copy is kept here; the tiles
+// the screen marks as written (touchedTilesOf) are compared with it, and each run of
+// neighbouring changed tiles in one band is listed as the tight rectangle around its changed
+// pixels, so a window backend converts and sends only those. Nothing is allocated per frame.
 #pragma once
 
 #include <array>
@@ -11,12 +11,6 @@
 
 namespace wormfall {
 
-// Small tiles keep the area converted small (a crawl frame changes about 7 % of the screen in
-// 16 x 8 tiles, 17 % in 32 x 16 ones) at the cost of more, smaller rectangles to send.
-inline constexpr int tileWidth = 16;
-inline constexpr int tileHeight = 8;
-inline constexpr int tileColumns = screenWidth / tileWidth;
-inline constexpr int tileRows = screenHeight / tileHeight;
 // At most every other tile of a band starts a run.
 inline constexpr int maxChangedRects = tileRows * ((tileColumns + 1) / 2);
 
@@ -35,12 +29,14 @@ struct ShownPicture {
     int changedCount = 0;
 };
 
-// Compares `pixels` (as Screen::pixels) with the shown copy and lists the changed areas in
-// shown.changed, leaving the copy as it was. Returns their number; 0 when nothing changed.
-int findChanges(ShownPicture& shown, const std::uint8_t* pixels);
+// Compares the marked tiles of `pixels` (as Screen::pixels) with the shown copy and lists the
+// changed areas in shown.changed, leaving the copy as it was. Returns their number; 0 when
+// nothing changed. A changed pixel in an unmarked tile is not seen.
+int findChanges(ShownPicture& shown, const std::uint8_t* pixels, const TileMarks& marks);
+// The same with every tile compared: where no marks can be trusted (a copy just reset), and as
+// the check that the marks never miss a change.
+int findAllChanges(ShownPicture& shown, const std::uint8_t* pixels);
 // Copies the listed areas of `pixels` into the shown copy, once they are shown.
 void acceptChanges(ShownPicture& shown, const std::uint8_t* pixels);
-// Both: lists the changes and brings the copy up to date.
-int takeChanges(ShownPicture& shown, const std::uint8_t* pixels);
 
 } // namespace wormfall

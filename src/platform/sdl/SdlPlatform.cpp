@@ -10,6 +10,7 @@
 #include "platform/options/windowId.h"
 #include "platform/present/palette.h"
 #include "quietStderr.h"
+#include "screen/touchedTiles.h"
 
 namespace wormfall {
 namespace {
@@ -73,6 +74,7 @@ std::string SdlPlatform::openDisplay() {
 
     // The screen starts black, and so does the window.
     shown_.pixels.fill(0);
+    compareAll_ = true;
     redrawAsked_ = true;
     deadline_.reset();
     modifiers_ = static_cast<Uint16>(SDL_GetModState());
@@ -300,9 +302,14 @@ void SdlPlatform::sendThroughRenderer(bool everything, int sent) {
     SDL_RenderPresent(renderer_);
 }
 
-void SdlPlatform::show(const std::uint8_t* pixels) {
+void SdlPlatform::show(const Screen& screen) {
+    const std::uint8_t* pixels = screen.pixels.data();
     SDL_Surface* surface = targetSurface();
-    const int changed = findChanges(shown_, pixels);
+    // The marks tell what changed since the last frame handed in, which the copy shows, except
+    // right after the copy was reset: then every tile is compared, once.
+    const int changed = compareAll_ ? findAllChanges(shown_, pixels)
+                                    : findChanges(shown_, pixels, touchedTilesOf(screen));
+    compareAll_ = false;
     if (surface && redrawAsked_) {
         constexpr PixelRect whole{0, 0, screenWidth, screenHeight};
         sendAreas(surface, pixels, &whole, 1, true);
@@ -371,7 +378,7 @@ void SdlPlatform::waitUntil(Clock::time_point deadline, Input& input) {
 
 void SdlPlatform::present(const Screen& screen, double period, Input& input) {
     if (!window_) return;
-    show(screen.pixels.data());
+    show(screen);
     if (!audioTried_ && period > 0 && options_.sound) startAudio();
     if (period <= 0) {
         drainEvents(input);
@@ -393,7 +400,7 @@ void SdlPlatform::waitForKey(const Screen& screen, Input& input) {
         input.quitPending = true;
         return;
     }
-    show(screen.pixels.data());
+    show(screen);
     if (drainEvents(input)) return;
     while (input.keys.count == 0 && !input.quitPending) {
         SDL_Event event;

@@ -56,8 +56,9 @@ class SdlPlatform final : public Platform {
     bool drainEvents(Input& input);
     // Sleeps until `deadline`, handling events as they come.
     void waitUntil(Clock::time_point deadline, Input& input);
-    // Brings the window up to `pixels`: the changed tiles, or everything after a redraw request.
-    void show(const std::uint8_t* pixels);
+    // Brings the window up to the screen: the changed tiles, or everything after a redraw
+    // request.
+    void show(const Screen& screen);
     // Shows the last presented picture again when the desktop asked for it.
     void redrawIfAsked();
     // The window's surface, with the placement and colours renewed when it changed. Null when
@@ -90,6 +91,7 @@ class SdlPlatform final : public Platform {
     bool audioTried_ = false; // the audio device is opened at the first paced frame
 
     ShownPicture shown_;
+    bool compareAll_ = true; // the copy was reset, so the screen's marks do not describe it
     bool redrawAsked_ = true;
     SDL_Surface* surface_ = nullptr; // the window surface the placement was made for
     int surfaceWidth_ = 0;

@@ -5,6 +5,7 @@
 #include "platform/present/convert.h"
 #include "platform/present/palette.h"
 #include "screen/Services.h"
+#include "screen/touchedTiles.h"
 
 namespace wormfall {
 namespace {
@@ -35,7 +36,7 @@ void WebPlatform::closeDisplay() {
 void WebPlatform::show(const Screen& screen) {
     constexpr PixelRect whole{0, 0, screenWidth, screenHeight};
     const std::uint8_t* pixels = screen.pixels.data();
-    const int count = showAll_ ? 1 : findChanges(shown_, pixels);
+    const int count = showAll_ ? 1 : findChanges(shown_, pixels, touchedTilesOf(screen));
     const PixelRect* areas = showAll_ ? &whole : shown_.changed.data();
     int sent = 0;
     for (int i = 0; i < count; ++i) {
@@ -48,7 +49,7 @@ void WebPlatform::show(const Screen& screen) {
             rectangles_[static_cast<std::size_t>(sent++)] = value;
     }
     if (showAll_)
-        takeChanges(shown_, pixels);
+        shown_.pixels = screen.pixels;
     else
         acceptChanges(shown_, pixels);
     showAll_ = false;

@@ -1,4 +1,5 @@
 #include "platform/present/changes.h"
+#include "screen/touchedTiles.h"
 
 #include <gtest/gtest.h>
 
@@ -13,13 +14,23 @@ std::vector<PixelRect> listed(const ShownPicture& shown) {
     return {shown.changed.begin(), shown.changed.begin() + shown.changedCount};
 }
 
+// A screen whose drawing marks its tiles, as the pixel services do, and the copy shown of it.
 struct Fixture {
     std::unique_ptr<ShownPicture> shown = std::make_unique<ShownPicture>();
-    std::vector<std::uint8_t> screen = std::vector<std::uint8_t>(screenWidth * screenHeight);
-    void set(int x, int y, int colour) {
-        screen[static_cast<std::size_t>(y * screenWidth + x)] = static_cast<std::uint8_t>(colour);
+    std::unique_ptr<Screen> screen = std::make_unique<Screen>();
+    void set(int x, int y, int colour, bool mark = true) {
+        screen->pixels[static_cast<std::size_t>(y * screenWidth + x)] =
+            static_cast<std::uint8_t>(colour);
+        if (mark) markInside(*screen, x, y, x, y);
     }
-    int take() { return takeChanges(*shown, screen.data()); }
+    const std::uint8_t* pixels() const { return screen->pixels.data(); }
+    // What a backend does with a frame: the marked changes listed, the copy brought up to date.
+    int take() {
+        const int count = findChanges(*shown, pixels(), screen->touchedTiles);
+        acceptChanges(*shown, pixels());
+        clearMarks(*screen);
+        return count;
+    }
 };
 
 TEST(Changes, NothingChangedListsNothing) {
@@ -28,9 +39,11 @@ TEST(Changes, NothingChangedListsNothing) {
     f.set(100, 50, 4);
     f.take();
     EXPECT_EQ(f.take(), 0); // the copy is up to date now
+    f.set(100, 50, 4);      // written again, the same colour: marked but unchanged
+    EXPECT_EQ(f.take(), 0);
 }
 
-TEST(Changes, ChangedPixelsGiveTheirTilesAndNeighboursMerge) {
+TEST(Changes, ChangedPixelsGiveTightBoxesAndNeighbouringTilesJoin) {
     struct Case {
         const char* name;
         std::vector<Point> points;
@@ -38,14 +51,15 @@ TEST(Changes, ChangedPixelsGiveTheirTilesAndNeighboursMerge) {
     };
     static_assert(tileWidth == 16 && tileHeight == 8, "the cases below are for 16 x 8 tiles");
     const std::vector<Case> cases{
-        {"one pixel", {{100, 50}}, {{96, 48, 16, 8}}},
-        {"the last pixel", {{639, 479}}, {{624, 472, 16, 8}}},
-        {"the first pixel", {{0, 0}}, {{0, 0, 16, 8}}},
-        {"two neighbouring tiles are one run", {{15, 3}, {16, 3}}, {{0, 0, 32, 8}}},
-        {"a gap makes two runs", {{5, 16}, {40, 23}}, {{0, 16, 16, 8}, {32, 16, 16, 8}}},
-        {"bands are listed top down",
-         {{300, 200}, {300, 17}},
-         {{288, 16, 16, 8}, {288, 200, 16, 8}}},
+        {"one pixel", {{100, 50}}, {{100, 50, 1, 1}}},
+        {"the last pixel", {{639, 479}}, {{639, 479, 1, 1}}},
+        {"the first pixel", {{0, 0}}, {{0, 0, 1, 1}}},
+        {"two pixels of one tile give their box", {{9, 6}, {3, 1}}, {{3, 1, 7, 6}}},
+        {"both halves of a tile's row", {{7, 2}, {8, 2}}, {{7, 2, 2, 1}}},
+        {"neighbouring tiles are one box", {{15, 3}, {16, 7}}, {{15, 3, 2, 5}}},
+        {"across three tiles", {{14, 0}, {20, 4}, {40, 7}}, {{14, 0, 27, 8}}},
+        {"a gap makes two", {{5, 16}, {40, 23}}, {{5, 16, 1, 1}, {40, 23, 1, 1}}},
+        {"bands are listed top down", {{300, 200}, {300, 17}}, {{300, 17, 1, 1}, {300, 200, 1, 1}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -57,15 +71,25 @@ TEST(Changes, ChangedPixelsGiveTheirTilesAndNeighboursMerge) {
     }
 }
 
+TEST(Changes, OnlyMarkedTilesAreLookedAtUnlessAllAre) {
+    Fixture f;
+    f.set(200, 100, 9, false);
+    f.set(400, 300, 2);
+    EXPECT_EQ(findChanges(*f.shown, f.pixels(), f.screen->touchedTiles), 1);
+    EXPECT_EQ(listed(*f.shown), (std::vector<PixelRect>{{400, 300, 1, 1}}));
+    EXPECT_EQ(findAllChanges(*f.shown, f.pixels()), 2);
+    EXPECT_EQ(listed(*f.shown), (std::vector<PixelRect>{{200, 100, 1, 1}, {400, 300, 1, 1}}));
+}
+
 TEST(Changes, FindingLeavesTheCopyUntilAccepted) {
     Fixture f;
     f.set(200, 100, 9);
     EXPECT_EQ(f.shown->pixels[100 * screenWidth + 200], 0);
-    EXPECT_EQ(findChanges(*f.shown, f.screen.data()), 1);
-    EXPECT_EQ(findChanges(*f.shown, f.screen.data()), 1);
-    acceptChanges(*f.shown, f.screen.data());
+    EXPECT_EQ(findAllChanges(*f.shown, f.pixels()), 1);
+    EXPECT_EQ(findAllChanges(*f.shown, f.pixels()), 1);
+    acceptChanges(*f.shown, f.pixels());
     EXPECT_EQ(f.shown->pixels[100 * screenWidth + 200], 9);
-    EXPECT_EQ(findChanges(*f.shown, f.screen.data()), 0);
+    EXPECT_EQ(findAllChanges(*f.shown, f.pixels()), 0);
 }
 
 TEST(Changes, EveryOtherTileChangedFillsTheList) {
@@ -74,15 +98,16 @@ TEST(Changes, EveryOtherTileChangedFillsTheList) {
         for (int column = 0; column < tileColumns; column += 2)
             f.set(column * tileWidth + tileWidth / 2, band * tileHeight + tileHeight / 2, 3);
     EXPECT_EQ(f.take(), maxChangedRects);
-    for (int y = 0; y < screenHeight; ++y)
-        f.screen.assign(f.screen.size(), 1);
-    EXPECT_EQ(f.take(), tileRows); // everything changed: one full-width run per band
+    f.screen->pixels.fill(1);
+    markWholeScreen(*f.screen);
+    EXPECT_EQ(f.take(), tileRows); // everything changed: one full-width box per band
     EXPECT_EQ(listed(*f.shown).back(),
               (PixelRect{0, screenHeight - tileHeight, screenWidth, tileHeight}));
 }
 
-// Over many frames of scattered changes and undone changes, the copy follows the screen and
-// every pixel that differed from the copy lies in a listed rectangle.
+// Over many frames of scattered changes and undone changes, the marked tiles give what comparing
+// every tile gives, the copy follows the screen, and every pixel that differed from the copy
+// lies in a listed rectangle.
 TEST(Changes, CopyFollowsTheScreenAndCoversEveryChange) {
     Fixture f;
     std::mt19937 random(7);
@@ -91,12 +116,16 @@ TEST(Changes, CopyFollowsTheScreenAndCoversEveryChange) {
         const std::vector<std::uint8_t> before(f.shown->pixels.begin(), f.shown->pixels.end());
         for (int i = 0; i < 60; ++i)
             f.set(x(random), y(random), c(random));
+        findAllChanges(*f.shown, f.pixels());
+        const std::vector<PixelRect> everyTile = listed(*f.shown);
         const int count = f.take();
-        ASSERT_TRUE(std::equal(f.screen.begin(), f.screen.end(), f.shown->pixels.begin()));
+        ASSERT_EQ(listed(*f.shown), everyTile) << "frame " << frame;
+        ASSERT_TRUE(
+            std::equal(f.screen->pixels.begin(), f.screen->pixels.end(), f.shown->pixels.begin()));
         for (int py = 0; py < screenHeight; ++py)
             for (int px = 0; px < screenWidth; ++px) {
                 const auto at = static_cast<std::size_t>(py * screenWidth + px);
-                if (before[at] == f.screen[at]) continue;
+                if (before[at] == f.screen->pixels[at]) continue;
                 bool covered = false;
                 for (int r = 0; r < count; ++r) {
                     const PixelRect& rect = f.shown->changed[static_cast<std::size_t>(r)];
