@@ -310,6 +310,7 @@ void SdlPlatform::show(const Screen& screen) {
     const int changed = compareAll_ ? findAllChanges(shown_, pixels)
                                     : findChanges(shown_, pixels, touchedTilesOf(screen));
     compareAll_ = false;
+    inputFresh_ = false;
     if (surface && redrawAsked_) {
         constexpr PixelRect whole{0, 0, screenWidth, screenHeight};
         sendAreas(surface, pixels, &whole, 1, true);
@@ -350,10 +351,11 @@ bool SdlPlatform::handleEvent(const SDL_Event& event, Input& input) {
     return applyKeyAction(translateKey(event, modifiers_), input);
 }
 
-bool SdlPlatform::drainEvents(Input& input) {
+bool SdlPlatform::takeQueued(Input& input) {
     bool breakSeen = false;
     SDL_Event event;
-    while (SDL_PollEvent(&event))
+    // SDL_PollEvent would ask the display for more before each event; the queue alone is enough.
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
         breakSeen |= handleEvent(event, input);
     // The host took its window away: the run ends as when a window of its own is closed.
     if (foreign_ && hostWindowGone()) input.quitPending = true;
@@ -361,19 +363,32 @@ bool SdlPlatform::drainEvents(Input& input) {
     return breakSeen;
 }
 
+bool SdlPlatform::drainEvents(Input& input) {
+    SDL_PumpEvents();
+    return takeQueued(input);
+}
+
 void SdlPlatform::waitUntil(Clock::time_point deadline, Input& input) {
-    drainEvents(input);
+    // Each wait asks the display once for what has arrived, and wakes when something does.
+    bool asked = false;
     while (!input.quitPending) {
         const auto now = Clock::now();
-        if (now >= deadline) return;
+        if (now >= deadline) break;
         // Rounded up, so the wait never ends just short of the deadline and spins on.
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
         SDL_Event event;
+        asked = true;
         if (SDL_WaitEventTimeout(&event, static_cast<int>(left.count()))) {
             handleEvent(event, input);
-            drainEvents(input);
+            takeQueued(input);
         }
     }
+    // A frame already late waited for nothing, and asks here.
+    if (asked)
+        takeQueued(input);
+    else
+        drainEvents(input);
+    inputFresh_ = true;
 }
 
 void SdlPlatform::present(const Screen& screen, double period, Input& input) {
@@ -390,8 +405,17 @@ void SdlPlatform::present(const Screen& screen, double period, Input& input) {
     waitUntil(*deadline_, input);
 }
 
+// Right after a paced frame's wait the display has just been asked (a poll of the keyboard
+// follows every crawl frame); asking again would cost a wake-up of the display connection for
+// what can only have arrived in the few microseconds since, which the next frame gathers.
 void SdlPlatform::pumpInput(Input& input) {
-    if (window_) drainEvents(input);
+    if (!window_) return;
+    if (inputFresh_) {
+        inputFresh_ = false;
+        takeQueued(input);
+        return;
+    }
+    drainEvents(input);
 }
 
 void SdlPlatform::waitForKey(const Screen& screen, Input& input) {

@@ -54,6 +54,8 @@ class SdlPlatform final : public Platform {
     bool handleEvent(const SDL_Event& event, Input& input);
     // Handles everything that has arrived, without waiting; true when a break was among it.
     bool drainEvents(Input& input);
+    // The same for what SDL's queue already holds, without asking the display for more.
+    bool takeQueued(Input& input);
     // Sleeps until `deadline`, handling events as they come.
     void waitUntil(Clock::time_point deadline, Input& input);
     // Brings the window up to the screen: the changed tiles, or everything after a redraw
@@ -93,6 +95,7 @@ class SdlPlatform final : public Platform {
     ShownPicture shown_;
     bool compareAll_ = true; // the copy was reset, so the screen's marks do not describe it
     bool redrawAsked_ = true;
+    bool inputFresh_ = false; // a paced wait has just gathered the input, nothing shown since
     SDL_Surface* surface_ = nullptr; // the window surface the placement was made for
     int surfaceWidth_ = 0;
     int surfaceHeight_ = 0;
