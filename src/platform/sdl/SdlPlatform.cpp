@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "hostWindow.h"
 #include "keyTranslation.h"
@@ -54,6 +55,10 @@ std::string SdlPlatform::openDisplay() {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (foreign) hearHostWindowErrors();
+    // With no session bus SDL's D-Bus library would launch one (a fork and a search of the
+    // PATH before the first frame) for services this program does not use; an address that
+    // cannot connect makes it give up at once. A session that has a bus keeps its own address.
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null", 0);
     int started;
     {
         const QuietStderr quiet;
