@@ -8,8 +8,18 @@
 #include "screen/Services.h"
 #include "windowIcon.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 int main(int argc, char** argv) {
     using namespace wormfall;
+#if defined(__GLIBC__)
+    // The start-up's large scratch buffers (a fill's span stack and reached map, made again for
+    // the icon and the figure) go back to the system when freed; glibc's threshold would
+    // otherwise rise after the first and keep the later ones in the heap for the whole run.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     ProgramOptions parsed = parseProgramOptions({argv + 1, argv + argc});
     // Help or version that cannot be written is a failure, as a failed run is.
     if (parsed.line.outcome != CommandLineOutcome::run)
