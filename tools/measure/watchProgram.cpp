@@ -34,9 +34,11 @@ typedef XID XserverRegion;
 Bool XDamageQueryExtension(Display*, int*, int*);
 Damage XDamageCreate(Display*, Drawable, int);
 void XDamageDestroy(Display*, Damage);
+void XDamageSubtract(Display*, Damage, XserverRegion, XserverRegion);
 Bool XTestFakeKeyEvent(Display*, unsigned int, Bool, unsigned long);
 }
 constexpr int damageRawRectangles = 0; // XDamageReportRawRectangles
+constexpr int damageNonEmpty = 3;      // XDamageReportNonEmpty
 constexpr int damageNotify = 0;        // XDamageNotify
 
 // As the damage library lays out its event.
@@ -188,7 +190,8 @@ double waitForDrawing(Watch& w, double seconds, int top, int bottom, unsigned lo
 }
 
 // Lets damage reports pass for `seconds`, counting frames: reports more than 4 ms apart begin a
-// new frame.
+// new frame. The window's damage is then reported only when it becomes non-empty, and each
+// report empties it again, so a frame gives one report or a few, not one per rectangle sent.
 int countFrames(Watch& w, double seconds) {
     const double until = now() + seconds;
     XEvent event;
@@ -196,6 +199,8 @@ int countFrames(Watch& w, double seconds) {
     int frames = 0;
     while (now() < until && !w.exited) {
         if (!nextEvent(w, event, until - now(), at) || !isDamage(w, event)) continue;
+        XDamageSubtract(w.display, w.damage, None, None);
+        XFlush(w.display);
         if (last < 0 || at - last > 0.004) ++frames;
         last = at;
     }
@@ -271,7 +276,12 @@ int main(int argc, char** argv) {
     if (firstFrame < 0) fail("nothing drawn within 5 s of the window");
     report("first_frame", (firstFrame - start) * 1000, "ms");
 
-    // The crawl, undisturbed but for the damage reports; the first second is left out.
+    // The crawl, undisturbed but for the damage reports; the first second is left out. A raw
+    // report for each rectangle the program sends would cost the server more than drawing them
+    // (most of it writing the reports to this client), so while the cost is measured the window
+    // reports only that it changed; the raw reports come back for the credit line after.
+    XDamageDestroy(w.display, w.damage);
+    w.damage = XDamageCreate(w.display, w.window, damageNonEmpty);
     countFrames(w, 1.0);
     const double cpu0 = cpuSeconds(w.child);
     const double serverCpu0 = server ? cpuSeconds(server) : 0;
@@ -287,6 +297,10 @@ int main(int argc, char** argv) {
         report("server_cpu", 100.0 * (cpuSeconds(server) - serverCpu0) / wall, "%_of_a_core");
     report("crawl_peak_rss", static_cast<double>(statusKb(w.child, "VmHWM")) / 1024.0, "MiB");
     report("crawl_rss", static_cast<double>(statusKb(w.child, "VmRSS")) / 1024.0, "MiB");
+
+    XDamageDestroy(w.display, w.damage);
+    w.damage = XDamageCreate(w.display, w.window, damageRawRectangles);
+    XSync(w.display, False);
 
     // "?" during the crawl: the credit line is drawn in the top text row, where no worm ever
     // reaches (their anchors stay 20 pixels from the edges), in red.
