@@ -1,0 +1,20 @@
+// Waiting for a frame's deadline on the display connection itself. SDL's own timed wait asks
+// the X connection for events several times each time it wakes (about a dozen reads of the
+// socket a frame here); a wait on the socket, with one pump after, asks once.
+#pragma once
+
+#include <SDL.h>
+
+#include "platform/native/frameDeadline.h"
+
+namespace wormfall {
+
+// The socket of the X connection that `window` is drawn through, or -1 where the window is not
+// an X window (Wayland, a console), so SDL's own wait serves.
+int displaySocket(SDL_Window* window);
+
+// Sleeps until `socket` has something to read or a signal came (true), or `deadline` has
+// passed (false).
+bool waitForDisplay(int socket, FrameClock::time_point deadline);
+
+} // namespace wormfall
