@@ -4,13 +4,14 @@
 #
 # Each pair starts two virtual X servers (Xvfb, 1600 x 1200, so the windows open at 2x:
 # 1280 x 960) and runs BEFORE under one and AFTER under the other together, each through the
-# watcher (watchProgram.cpp), which measures over SECONDS of crawl (after its first second) the
-# CPU share of one core of the program's main thread and of its X server. Gives, per pair, each
-# build's program and server share, their sum and the ratio after/before of the sums, with the
-# frames shown per second and the peak resident memory (VmHWM) during the crawl; then the
-# ratios' median, smallest and largest, and each build's range of sums. PAIRS defaults to 5,
-# SECONDS to 30. After its crawl each watcher ends its program as real-program.sh's do (the
-# credit key, then a key in the rise), so a pair lasts about SECONDS + 4 s.
+# watcher (watchProgram.cpp), which measures over SECONDS of crawl (after its first two, with
+# no damage reports asked of the server meanwhile) the CPU share of one core of the program's
+# main thread and of its X server. Gives, per pair, each build's program and server share, their
+# sum and the ratio after/before of the sums, with the frames shown per second (counted over a
+# second before and a second after) and the peak resident memory (VmHWM); then the ratios'
+# median, smallest and largest, and each build's range of sums. PAIRS defaults to 5, SECONDS to
+# 30. After its crawl each watcher ends its program as real-program.sh's do (the credit key, then
+# a key in the rise), so a pair lasts about SECONDS + 6 s.
 #
 # The four processes run on four cores of their own (taskset; each watcher on its program's
 # core, which its program inherits): PAIR_CORES="A B C D" (default: the allowed cores' third to

@@ -2,11 +2,13 @@
 # tools/measure/real-program.sh [RUNS]: the real program's own cost and delays, in a window of
 # a virtual X server (Xvfb, 1600 x 1200, so the window opens at 2x: 1280 x 960).
 #
-# One run crawls for 10 seconds (after its first second) and gives the CPU share of one core,
-# the frames shown per second and the peak resident memory; every run gives the time from
-# start to the window and to its first frame, the delay from "?" to the credit line on the
-# screen, and from a key in the rise to the end of the process. RUNS (default 5) runs in all,
-# the others crawling 1 second. The watcher (watchProgram.cpp) times everything itself.
+# One run crawls for 10 seconds (after its first two) and gives the CPU share of one core, the
+# frames shown per second (over a second before those and a second after: while the cost is
+# measured the watcher asks the X server for no damage reports) and the peak resident memory;
+# every run gives the time from start to the window and to its first frame, the delay from "?"
+# to the credit line on the screen, and from a key in the rise to the end of the process. RUNS
+# (default 5) runs in all, the others crawling 1 second. The watcher (watchProgram.cpp) times
+# everything itself.
 #
 # Builds the default preset, or uses the build directory in WORMFALL_BUILD_DIR.
 set -euo pipefail

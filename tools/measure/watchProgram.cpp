@@ -199,8 +199,10 @@ int countFrames(Watch& w, double seconds) {
     int frames = 0;
     while (now() < until && !w.exited) {
         if (!nextEvent(w, event, until - now(), at) || !isDamage(w, event)) continue;
-        XDamageSubtract(w.display, w.damage, None, None);
-        XFlush(w.display);
+        if (w.damage) {
+            XDamageSubtract(w.display, w.damage, None, None);
+            XFlush(w.display);
+        }
         if (last < 0 || at - last > 0.004) ++frames;
         last = at;
     }
@@ -276,25 +278,36 @@ int main(int argc, char** argv) {
     if (firstFrame < 0) fail("nothing drawn within 5 s of the window");
     report("first_frame", (firstFrame - start) * 1000, "ms");
 
-    // The crawl, undisturbed but for the damage reports; the first second is left out. A raw
-    // report for each rectangle the program sends would cost the server more than drawing them
-    // (most of it writing the reports to this client), so while the cost is measured the window
-    // reports only that it changed; the raw reports come back for the credit line after.
+    // The crawl's cost is measured with no damage report at all: tracking the window's damage
+    // (a region of a hundred or so rectangles a frame) and reporting it would cost the X server
+    // more than the drawing does. The frames are counted over a second before and a second after,
+    // with a report only that the window changed; the crawl's first second is left out.
     XDamageDestroy(w.display, w.damage);
     w.damage = XDamageCreate(w.display, w.window, damageNonEmpty);
     countFrames(w, 1.0);
+    double counted = now();
+    int frames = countFrames(w, 1.0);
+    counted = now() - counted;
+    XDamageDestroy(w.display, w.damage);
+    w.damage = 0;
+    XSync(w.display, False);
     const double cpu0 = cpuSeconds(w.child);
     const double serverCpu0 = server ? cpuSeconds(server) : 0;
     const double wall0 = now();
-    const int frames = countFrames(w, crawlSeconds);
+    countFrames(w, crawlSeconds); // no reports come: it waits, noticing an early end
     const double wall = now() - wall0;
     const double cpu = cpuSeconds(w.child) - cpu0;
+    const double serverCpu = server ? cpuSeconds(server) - serverCpu0 : 0;
     if (w.exited) fail("the program ended during the crawl");
+    w.damage = XDamageCreate(w.display, w.window, damageNonEmpty);
+    XSync(w.display, False);
+    const double after = now();
+    frames += countFrames(w, 1.0);
+    counted += now() - after;
     report("crawl_seconds", wall, "s");
     report("crawl_cpu", 100.0 * cpu / wall, "%_of_a_core");
-    report("crawl_frames_per_second", frames / wall, "fps");
-    if (server)
-        report("server_cpu", 100.0 * (cpuSeconds(server) - serverCpu0) / wall, "%_of_a_core");
+    report("crawl_frames_per_second", frames / counted, "fps");
+    if (server) report("server_cpu", 100.0 * serverCpu / wall, "%_of_a_core");
     report("crawl_peak_rss", static_cast<double>(statusKb(w.child, "VmHWM")) / 1024.0, "MiB");
     report("crawl_rss", static_cast<double>(statusKb(w.child, "VmRSS")) / 1024.0, "MiB");
 
