@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "displayWait.h"
 #include "hostWindow.h"
 #include "keyTranslation.h"
 #include "platform/native/frameDeadline.h"
@@ -77,7 +78,7 @@ std::string SdlPlatform::openDisplay() {
         return why;
     }
 
-    display_ = displayConnection(window_);
+    displaySocket_ = displaySocket(window_);
     // The screen starts black, and so does the window.
     shown_.pixels.fill(0);
     compareAll_ = true;
@@ -205,7 +206,7 @@ void SdlPlatform::closeDisplay() {
     renderer_ = nullptr;
     if (foreign_) closeHostWindow(); // SDL leaves another client's window in place
     foreign_ = false;
-    display_ = {};
+    displaySocket_ = -1;
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
     surface_ = nullptr;
@@ -376,11 +377,11 @@ bool SdlPlatform::drainEvents(Input& input) {
 }
 
 void SdlPlatform::waitUntil(Clock::time_point deadline, Input& input) {
-    if (display_.socket >= 0) {
+    if (displaySocket_ >= 0) {
         // What arrived while the frame was drawn and sent, then a sleep on the connection that
         // wakes when more comes.
-        if (eventsArrived(display_)) drainEvents(input);
-        while (!input.quitPending && waitForDisplay(display_.socket, deadline))
+        drainEvents(input);
+        while (!input.quitPending && waitForDisplay(displaySocket_, deadline))
             drainEvents(input);
         inputFresh_ = true;
         return;

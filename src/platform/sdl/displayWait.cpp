@@ -9,16 +9,12 @@
 
 namespace wormfall {
 
-DisplayConnection displayConnection(SDL_Window* window) {
+int displaySocket(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
-        return {};
-    return {info.info.x11.display, ConnectionNumber(info.info.x11.display)};
-}
-
-bool eventsArrived(const DisplayConnection& connection) {
-    return XEventsQueued(static_cast<Display*>(connection.display), QueuedAfterReading) > 0;
+        return -1;
+    return ConnectionNumber(info.info.x11.display);
 }
 
 bool waitForDisplay(int socket, FrameClock::time_point deadline) {

@@ -48,8 +48,8 @@ TEST(DisplayWait, WakesForDataOrASignalAndOtherwiseSleepsToTheDeadline) {
     sigaction(SIGALRM, &before, nullptr);
 }
 
-TEST(DisplayWait, NoWindowHasNoConnection) {
-    EXPECT_EQ(displayConnection(nullptr).socket, -1);
+TEST(DisplayWait, NoWindowHasNoSocket) {
+    EXPECT_EQ(displaySocket(nullptr), -1);
 }
 
 } // namespace
