@@ -1,6 +1,7 @@
 // Waiting for a frame's deadline on the display connection itself. SDL's own timed wait asks
-// the X connection for events several times each time it wakes (about a dozen reads of the
-// socket a frame here); a wait on the socket, with one pump after, asks once.
+// the X connection for events several times each time it wakes (about eighteen reads of the
+// socket a frame here); one pump, then a sleep on the socket with a pump when something comes,
+// reads it about seven times.
 #pragma once
 
 #include <SDL.h>
