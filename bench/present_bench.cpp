@@ -74,10 +74,11 @@ void crawlFrameChangesConverted(benchmark::State& state) {
     long rects = 0, converted = 0, tiles = 0;
     for (auto _ : state) {
         crawlSweep(*run);
-        for (const std::uint64_t band : touchedTilesOf(screen))
+        const TileMarks marks = touchedTilesOf(screen);
+        for (const std::uint64_t band : marks)
             tiles += std::popcount(band);
-        const int count = marked ? findChanges(*shown, pixels, touchedTilesOf(screen))
-                                 : findAllChanges(*shown, pixels);
+        const int count =
+            marked ? findChanges(*shown, pixels, marks) : findAllChanges(*shown, pixels);
         for (int k = 0; k < count; ++k) {
             const PixelRect& area = shown->changed[static_cast<std::size_t>(k)];
             convertArea(pixels, area, colours, dest.pixels.data(), dest.pitch, dest.width,

@@ -31,12 +31,17 @@ inline void markInside(Screen& screen, int left, int top, int right, int bottom)
     markInside(screen.touchedTiles, left, top, right, bottom);
 }
 
-// The boxes kept so far, folded into the marks.
-[[gnu::noinline]] inline void foldBoxes(Screen& screen) {
+// Marks the tiles under the boxes the screen has kept so far.
+inline void markKeptBoxes(TileMarks& marks, const Screen& screen) {
     for (int k = 0; k < screen.touchedBoxCount; ++k) {
         const TouchedBox& box = screen.touchedBoxes[static_cast<std::size_t>(k)];
-        markInside(screen, box.left, box.top, box.right, box.bottom);
+        markInside(marks, box.left, box.top, box.right, box.bottom);
     }
+}
+
+// The boxes kept so far, folded into the marks.
+[[gnu::noinline]] inline void foldBoxes(Screen& screen) {
+    markKeptBoxes(screen.touchedTiles, screen);
     screen.touchedBoxCount = 0;
 }
 
@@ -50,20 +55,8 @@ inline void markInside(Screen& screen, int left, int top, int right, int bottom)
 // The marks with the kept boxes folded in: what a backend looks at.
 inline TileMarks touchedTilesOf(const Screen& screen) {
     TileMarks marks = screen.touchedTiles;
-    for (int k = 0; k < screen.touchedBoxCount; ++k) {
-        const TouchedBox& box = screen.touchedBoxes[static_cast<std::size_t>(k)];
-        markInside(marks, box.left, box.top, box.right, box.bottom);
-    }
+    markKeptBoxes(marks, screen);
     return marks;
-}
-
-// The same for a box that may reach past the screen's edges or be empty (right < left).
-inline void markArea(Screen& screen, int left, int top, int right, int bottom) {
-    left = std::max(left, 0);
-    top = std::max(top, 0);
-    right = std::min(right, screenWidth - 1);
-    bottom = std::min(bottom, screenHeight - 1);
-    if (left <= right && top <= bottom) markInside(screen, left, top, right, bottom);
 }
 
 inline void markWholeScreen(Screen& screen) {
