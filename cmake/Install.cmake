@@ -33,7 +33,27 @@ endif()
 install(FILES data/wormfall.desktop DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
 install(FILES data/invalid.wormfall.wormfall.metainfo.xml
   DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
-install(FILES data/copyright DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+# The copyright file is in Debian's machine-readable format, whose first line names the format's
+# specification by its address. data/copyright holds the rest: the line is taken from the
+# copyright file of this machine's dpkg, which is in the same format, so that the sources name
+# no address of their own. Without it (not a Debian system) the file goes in as plain text.
+set(WORMFALL_COPYRIGHT_FORMAT_FROM /usr/share/doc/dpkg/copyright CACHE FILEPATH
+  "A machine-readable copyright file whose Format line the installed copyright file takes")
+set(wormfall_format_line "")
+if(EXISTS "${WORMFALL_COPYRIGHT_FORMAT_FROM}")
+  file(STRINGS "${WORMFALL_COPYRIGHT_FORMAT_FROM}" wormfall_format_line REGEX "^Format: "
+    LIMIT_COUNT 1)
+endif()
+if(wormfall_format_line)
+  string(APPEND wormfall_format_line "\n")
+else()
+  message(WARNING "No Format line in ${WORMFALL_COPYRIGHT_FORMAT_FROM}: the copyright file is "
+    "installed as plain text, not in Debian's machine-readable format")
+endif()
+file(READ data/copyright wormfall_copyright)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS data/copyright)
+file(WRITE "${CMAKE_BINARY_DIR}/copyright" "${wormfall_format_line}${wormfall_copyright}")
+install(FILES "${CMAKE_BINARY_DIR}/copyright" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
 
 # The manual pages and the changelog go in compressed, as Debian wants them.
 find_program(WORMFALL_GZIP gzip REQUIRED)
