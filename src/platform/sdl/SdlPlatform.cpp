@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "displayWait.h"
 #include "hostWindow.h"
 #include "keyTranslation.h"
 #include "platform/native/frameDeadline.h"
@@ -78,7 +77,9 @@ std::string SdlPlatform::openDisplay() {
         return why;
     }
 
-    displaySocket_ = displaySocket(window_);
+    display_ = displayConnection(window_);
+    // A frame there pumps SDL only when something came, a quit signal among them.
+    if (display_.socket >= 0) hearQuitSignals();
     // The screen starts black, and so does the window.
     shown_.pixels.fill(0);
     compareAll_ = true;
@@ -206,7 +207,8 @@ void SdlPlatform::closeDisplay() {
     renderer_ = nullptr;
     if (foreign_) closeHostWindow(); // SDL leaves another client's window in place
     foreign_ = false;
-    displaySocket_ = -1;
+    if (display_.socket >= 0) stopHearingQuitSignals();
+    display_ = {};
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
     surface_ = nullptr;
@@ -377,11 +379,11 @@ bool SdlPlatform::drainEvents(Input& input) {
 }
 
 void SdlPlatform::waitUntil(Clock::time_point deadline, Input& input) {
-    if (displaySocket_ >= 0) {
-        // What arrived while the frame was drawn and sent, then a sleep on the connection that
-        // wakes when more comes.
-        drainEvents(input);
-        while (!input.quitPending && waitForDisplay(displaySocket_, deadline))
+    if (display_.socket >= 0) {
+        // SDL pumps only for what came while the frame was drawn and sent (an empty pump
+        // still reads the socket twice), then a sleep on the connection wakes when more comes.
+        if (quitSignalCame() || eventsArrived(display_)) drainEvents(input);
+        while (!input.quitPending && waitForDisplay(display_.socket, deadline))
             drainEvents(input);
         inputFresh_ = true;
         return;

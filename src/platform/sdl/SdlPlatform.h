@@ -20,6 +20,7 @@
 #include <SDL.h>
 
 #include "desktop.h"
+#include "displayWait.h"
 #include "platform/native/frameDeadline.h"
 #include "platform/present/changes.h"
 #include "platform/present/convert.h"
@@ -95,8 +96,8 @@ class SdlPlatform final : public Platform {
     ShownPicture shown_;
     bool compareAll_ = true; // the copy was reset, so the screen's marks do not describe it
     bool redrawAsked_ = true;
-    int displaySocket_ = -1;  // the X connection's, waited on between frames; -1 off X
-    bool inputFresh_ = false; // a paced wait has just gathered the input, nothing shown since
+    DisplayConnection display_; // the X connection, waited on between frames; none off X
+    bool inputFresh_ = false;   // a paced wait has just gathered the input, nothing shown since
     SDL_Surface* surface_ = nullptr; // the window surface the placement was made for
     int surfaceWidth_ = 0;
     int surfaceHeight_ = 0;

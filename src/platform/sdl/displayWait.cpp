@@ -2,19 +2,50 @@
 
 #include <SDL_syswm.h>
 #include <poll.h>
+#include <signal.h>
 
+#include <array>
 #include <cerrno>
+#include <csignal>
 #include <ctime>
 #include <thread>
+#include <utility>
 
 namespace wormfall {
+namespace {
 
-int displaySocket(SDL_Window* window) {
+constexpr std::array<int, 2> quitSignals{SIGINT, SIGTERM};
+volatile std::sig_atomic_t quitSignalled = 0;
+// What each signal had before; .second is whether it is heard here now.
+std::array<std::pair<struct sigaction, bool>, quitSignals.size()> handedOn{};
+struct sigaction hearing {};
+
+void noteQuitSignal(int number, siginfo_t* info, void* context) {
+    quitSignalled = 1;
+    for (std::size_t i = 0; i < quitSignals.size(); ++i) {
+        if (quitSignals[i] != number) continue;
+        const struct sigaction& before = handedOn[i].first;
+        if (before.sa_flags & SA_SIGINFO)
+            before.sa_sigaction(number, info, context);
+        else
+            before.sa_handler(number);
+        // SDL's handler puts itself back in place; this one goes back in front of it.
+        sigaction(number, &hearing, nullptr);
+    }
+}
+
+} // namespace
+
+DisplayConnection displayConnection(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
-        return -1;
-    return ConnectionNumber(info.info.x11.display);
+        return {};
+    return {info.info.x11.display, ConnectionNumber(info.info.x11.display)};
+}
+
+bool eventsArrived(const DisplayConnection& connection) {
+    return XEventsQueued(static_cast<Display*>(connection.display), QueuedAfterReading) > 0;
 }
 
 bool waitForDisplay(int socket, FrameClock::time_point deadline) {
@@ -31,6 +62,34 @@ bool waitForDisplay(int socket, FrameClock::time_point deadline) {
     if (errno == EINTR) return true;
     std::this_thread::sleep_until(deadline);
     return false;
+}
+
+void hearQuitSignals() {
+    hearing.sa_sigaction = noteQuitSignal;
+    hearing.sa_flags = SA_SIGINFO; // no SA_RESTART: the signal must end a sleep on the socket
+    sigemptyset(&hearing.sa_mask);
+    for (std::size_t i = 0; i < quitSignals.size(); ++i) {
+        auto& [before, heard] = handedOn[i];
+        if (heard || sigaction(quitSignals[i], nullptr, &before) != 0) continue;
+        const bool isFunction = (before.sa_flags & SA_SIGINFO)
+                                    ? before.sa_sigaction != nullptr
+                                    : before.sa_handler != SIG_DFL && before.sa_handler != SIG_IGN;
+        heard = isFunction && sigaction(quitSignals[i], &hearing, nullptr) == 0;
+    }
+}
+
+void stopHearingQuitSignals() {
+    for (std::size_t i = 0; i < quitSignals.size(); ++i) {
+        auto& [before, heard] = handedOn[i];
+        if (heard) sigaction(quitSignals[i], &before, nullptr);
+        heard = false;
+    }
+}
+
+bool quitSignalCame() {
+    const bool came = quitSignalled != 0;
+    quitSignalled = 0;
+    return came;
 }
 
 } // namespace wormfall

@@ -48,8 +48,53 @@ TEST(DisplayWait, WakesForDataOrASignalAndOtherwiseSleepsToTheDeadline) {
     sigaction(SIGALRM, &before, nullptr);
 }
 
-TEST(DisplayWait, NoWindowHasNoSocket) {
-    EXPECT_EQ(displaySocket(nullptr), -1);
+// Stands in for SDL's handler, which puts itself back in place each time it runs.
+int handedOnCount = 0;
+void countAndStayInPlace(int number) {
+    ++handedOnCount;
+    signal(number, countAndStayInPlace);
+}
+
+TEST(DisplayWait, QuitSignalsAreNotedAndHandedOnWhileHeard) {
+    struct sigaction counting {};
+    counting.sa_handler = countAndStayInPlace;
+    struct sigaction before {};
+    ASSERT_EQ(sigaction(SIGTERM, &counting, &before), 0);
+    quitSignalCame(); // whatever an earlier test left
+
+    hearQuitSignals();
+    for (int time = 1; time <= 2; ++time) {
+        ASSERT_EQ(raise(SIGTERM), 0);
+        EXPECT_TRUE(quitSignalCame()) << "signal " << time;
+        EXPECT_FALSE(quitSignalCame()) << "asked twice after signal " << time;
+        EXPECT_EQ(handedOnCount, time);
+    }
+    stopHearingQuitSignals();
+
+    // The handler that was there before is back, alone.
+    ASSERT_EQ(raise(SIGTERM), 0);
+    EXPECT_FALSE(quitSignalCame());
+    EXPECT_EQ(handedOnCount, 3);
+    sigaction(SIGTERM, &before, nullptr);
+}
+
+TEST(DisplayWait, DefaultAndIgnoredSignalsAreLeftAlone) {
+    struct sigaction before {};
+    ASSERT_EQ(sigaction(SIGINT, nullptr, &before), 0);
+    for (const auto disposition : {SIG_DFL, SIG_IGN}) {
+        signal(SIGINT, disposition);
+        hearQuitSignals();
+        struct sigaction now {};
+        sigaction(SIGINT, nullptr, &now);
+        EXPECT_FALSE(now.sa_flags & SA_SIGINFO);
+        EXPECT_EQ(now.sa_handler, disposition);
+        stopHearingQuitSignals();
+    }
+    sigaction(SIGINT, &before, nullptr);
+}
+
+TEST(DisplayWait, NoWindowHasNoConnection) {
+    EXPECT_EQ(displayConnection(nullptr).socket, -1);
 }
 
 } // namespace
