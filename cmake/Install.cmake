@@ -33,8 +33,8 @@ endif()
 install(FILES data/wormfall.desktop DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
 install(FILES data/invalid.wormfall.wormfall.metainfo.xml
   DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
-# The copyright file is in Debian's machine-readable format, whose first line names the format's
-# specification by its address. data/copyright holds the rest: the line is taken from the
+# The copyright file is in Debian's machine-readable format, whose first line (Format:) gives
+# the address of the format's own document. data/copyright holds the rest: the line is taken from the
 # copyright file of this machine's dpkg, which is in the same format, so that the sources name
 # no address of their own. Without it (not a Debian system) the file goes in as plain text.
 set(WORMFALL_COPYRIGHT_FORMAT_FROM /usr/share/doc/dpkg/copyright CACHE FILEPATH
