@@ -9,22 +9,25 @@
 #include <csignal>
 #include <ctime>
 #include <thread>
-#include <utility>
 
 namespace wormfall {
 namespace {
 
 constexpr std::array<int, 2> quitSignals{SIGINT, SIGTERM};
 volatile std::sig_atomic_t quitSignalled = 0;
-// What each signal had before; .second is whether it is heard here now.
-std::array<std::pair<struct sigaction, bool>, quitSignals.size()> handedOn{};
+// Per quit signal, the handler it had before and whether it is heard here now.
+struct HandedOn {
+    struct sigaction before;
+    bool heard;
+};
+std::array<HandedOn, quitSignals.size()> handedOn{};
 struct sigaction hearing {};
 
 void noteQuitSignal(int number, siginfo_t* info, void* context) {
     quitSignalled = 1;
     for (std::size_t i = 0; i < quitSignals.size(); ++i) {
         if (quitSignals[i] != number) continue;
-        const struct sigaction& before = handedOn[i].first;
+        const struct sigaction& before = handedOn[i].before;
         if (before.sa_flags & SA_SIGINFO)
             before.sa_sigaction(number, info, context);
         else
