@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 #if defined(__SSE2__)
@@ -164,6 +166,25 @@ constexpr ShortLines makeShortLines() {
 
 inline constexpr ShortLines shortLines = makeShortLines();
 
+// A short line's stores, from its first end. The offsets come four to a load (the last two in
+// one), not one load each: a store waits for its offset, and fewer loads keep more stores going.
+[[gnu::always_inline]] inline void plotShort(std::uint8_t* start, const ShortLine& line,
+                                             std::uint8_t colour) {
+    static_assert(std::endian::native == std::endian::little && shortReach + 1 == 10);
+    const auto store = [&](std::uint64_t offsets, int count) {
+        for (int k = 0; k < count; ++k)
+            start[static_cast<std::int16_t>(offsets >> 16 * k)] = colour;
+    };
+    std::uint64_t first, second;
+    std::uint32_t last;
+    std::memcpy(&first, &line[0], sizeof first);
+    std::memcpy(&second, &line[4], sizeof second);
+    std::memcpy(&last, &line[8], sizeof last);
+    store(first, 4);
+    store(second, 4);
+    store(last, 2);
+}
+
 // A longer line from its left end (line.cpp).
 void plotLong(std::uint8_t* start, int run, int rise, std::uint8_t colour);
 
@@ -179,10 +200,7 @@ void plotLong(std::uint8_t* start, int run, int rise, std::uint8_t colour);
     }
     if (static_cast<unsigned>(run + shortReach) < shortSteps &&
         static_cast<unsigned>(rise + shortReach) < shortSteps) {
-        const ShortLine& line = shortLines[shortLineIndex(run, rise)];
-#pragma GCC unroll 10
-        for (const std::int16_t offset : line)
-            start[offset] = colour;
+        plotShort(start, shortLines[shortLineIndex(run, rise)], colour);
         return;
     }
     const Point left = run < 0 ? b : a;
