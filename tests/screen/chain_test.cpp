@@ -2,12 +2,15 @@
 // one, on and off the screen, for short and long segments and for any colour.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <vector>
 
 #include "screen/Draw.h"
 #include "screen/chain.h"
+#include "screen/fivePointChain.h"
+#include "screen/touchedTiles.h"
 #include "support/refusal.h"
 
 namespace wormfall {
@@ -30,40 +33,87 @@ struct Spread {
     int step;                     // how far a point lies from the one before, along either axis
 };
 
+const Spread spreads[] = {{"crawl", 20, 620, 20, 460, 9},
+                          {"edges", -30, 670, -30, 510, 9},
+                          {"long", 0, 639, 0, 479, 40},
+                          {"far", -5000, 5000, -5000, 5000, 3000}};
+
+// An old and a new chain of n points at random within a spread, and the points before them:
+// each chain's first point itself, or points of their own.
+struct Chains {
+    Point erasedFrom, drawnFrom;
+    std::vector<Point> erased, drawn;
+    int colour;
+};
+
+Chains randomChains(std::mt19937& rng, const Spread& spread, std::size_t n, bool first) {
+    std::uniform_int_distribution<int> x(spread.left, spread.right);
+    std::uniform_int_distribution<int> y(spread.top, spread.bottom);
+    std::uniform_int_distribution<int> step(-spread.step, spread.step);
+    Chains c{{}, {}, {{x(rng), y(rng)}}, {{x(rng), y(rng)}}, 0};
+    while (c.erased.size() < n) {
+        c.erased.push_back({c.erased.back().x + step(rng), c.erased.back().y + step(rng)});
+        c.drawn.push_back({c.drawn.back().x + step(rng), c.drawn.back().y + step(rng)});
+    }
+    c.erasedFrom = first ? c.erased[0] : Point{x(rng), y(rng)};
+    c.drawnFrom = first ? c.drawn[0] : Point{x(rng), y(rng)};
+    c.colour = rng() % 50 == 0 ? 23 : static_cast<int>(rng() % 16);
+    return c;
+}
+
 // Chains drawn again and again over one screen, whose erases meet earlier drawings, each
 // checked against the lines one by one on a copy: near the anchors of a crawl, across the
 // edges (the cut and the one-at-a-time path), and with segments beyond the short table.
 TEST(Chain, GivesThePixelsAndCursorOfItsLinesOneByOne) {
-    const Spread spreads[] = {{"crawl", 20, 620, 20, 460, 9},
-                              {"edges", -30, 670, -30, 510, 9},
-                              {"long", 0, 639, 0, 479, 40},
-                              {"far", -5000, 5000, -5000, 5000, 3000}};
     std::mt19937 rng(15);
     auto chained = std::make_unique<Screen>();
     auto oneByOne = std::make_unique<Screen>();
     for (const Spread& spread : spreads)
         for (int round = 0; round < 3000; ++round) {
-            const auto n = static_cast<std::size_t>(1 + rng() % 8);
-            std::uniform_int_distribution<int> x(spread.left, spread.right);
-            std::uniform_int_distribution<int> y(spread.top, spread.bottom);
-            std::uniform_int_distribution<int> step(-spread.step, spread.step);
-            std::vector<Point> erased{{x(rng), y(rng)}}, drawn{{x(rng), y(rng)}};
-            while (erased.size() < n) {
-                erased.push_back({erased.back().x + step(rng), erased.back().y + step(rng)});
-                drawn.push_back({drawn.back().x + step(rng), drawn.back().y + step(rng)});
-            }
-            // A chain's first point, or one continued from points before it.
-            const bool first = round % 2 == 0;
-            const Point erasedFrom = first ? erased[0] : Point{x(rng), y(rng)};
-            const Point drawnFrom = first ? drawn[0] : Point{x(rng), y(rng)};
-            const int colour = round % 50 == 0 ? 23 : static_cast<int>(rng() % 16);
-            eraseAndDrawChain(*chained, erasedFrom, drawnFrom, erased, drawn, colour);
-            drawOneByOne(*oneByOne, erasedFrom, drawnFrom, erased, drawn, colour);
+            const Chains c =
+                randomChains(rng, spread, static_cast<std::size_t>(1 + rng() % 8), round % 2 == 0);
+            eraseAndDrawChain(*chained, c.erasedFrom, c.drawnFrom, c.erased, c.drawn, c.colour);
+            drawOneByOne(*oneByOne, c.erasedFrom, c.drawnFrom, c.erased, c.drawn, c.colour);
             ASSERT_EQ(chained->graphicsCursor, oneByOne->graphicsCursor)
                 << spread.name << " round " << round;
             ASSERT_TRUE(chained->pixels == oneByOne->pixels) << spread.name << " round " << round;
         }
 }
+
+#if defined(__SSE2__)
+FivePoints lanesOf(const std::vector<Point>& p) {
+    const auto at = [&](std::size_t k) { return p[std::min<std::size_t>(k, 4)]; };
+    const auto x = [&](std::size_t k) { return static_cast<short>(at(k).x); };
+    const auto y = [&](std::size_t k) { return static_cast<short>(at(k).y); };
+    return {_mm_setr_epi16(x(0), x(1), x(2), x(3), x(4), x(5), x(6), x(7)),
+            _mm_setr_epi16(y(0), y(1), y(2), y(3), y(4), y(5), y(6), y(7))};
+}
+
+// Five points a chain, in lanes: the same pixels, cursor and marks as the lines one by one.
+TEST(Chain, FivePointsInLanesGiveThePixelsOfTheirLines) {
+    std::mt19937 rng(16);
+    auto lanes = std::make_unique<Screen>();
+    auto oneByOne = std::make_unique<Screen>();
+    for (const Spread& spread : spreads)
+        for (int round = 0; round < 3000; ++round) {
+            const Chains c = randomChains(rng, spread, 5, true);
+            const auto before = std::make_unique<Screen>(*lanes);
+            eraseAndDrawFivePoints(*lanes, lanesOf(c.erased), lanesOf(c.drawn), c.colour);
+            drawOneByOne(*oneByOne, c.erasedFrom, c.drawnFrom, c.erased, c.drawn, c.colour);
+            ASSERT_EQ(lanes->graphicsCursor, oneByOne->graphicsCursor)
+                << spread.name << " round " << round;
+            ASSERT_TRUE(lanes->pixels == oneByOne->pixels) << spread.name << " round " << round;
+            const TileMarks marks = touchedTilesOf(*lanes);
+            for (std::size_t k = 0; k < lanes->pixels.size(); ++k) {
+                if (lanes->pixels[k] == before->pixels[k]) continue;
+                const std::size_t band = k / screenWidth / tileHeight;
+                const std::size_t column = k % screenWidth / tileWidth;
+                ASSERT_TRUE((marks[band] >> column) & 1) << spread.name << " round " << round;
+            }
+            clearMarks(*lanes);
+        }
+}
+#endif
 
 // A refused colour fails as drawLine does, at the first new segment, after the first erase.
 TEST(Chain, RefusesANegativeColourAfterTheFirstErase) {

@@ -239,5 +239,46 @@ TEST(WormShapes, OtherShapesFollowTheRules) {
     }
 }
 
+// The animation's own shapes against the rules, wherever the body lies and wherever its slots
+// fall: on the screen, across its edges, beyond what 16 bits hold, and over the ring's end.
+TEST(WormShapes, TheAnimationsShapesFollowTheRules) {
+    struct Case {
+        const char* name;
+        float x, y; // worm i's anchor is (x + 100 i + sweep, y)
+        int startCursor;
+    } cases[] = {{"on the screen", 0, 200, 0},
+                 {"across the edges", -300, 476, 0},
+                 {"beyond 16 bits", 40000, 200, 0},
+                 {"over the ring's end", 0, 200, 13}};
+    for (const WormShape shape : {crawlWorm, primingWorm})
+        for (const Case& c : cases) {
+            auto sv = std::make_unique<Services>();
+            auto st = std::make_unique<AnimationState>();
+            auto ruled = std::make_unique<AnimationState>();
+            auto screen = std::make_unique<Screen>();
+            st->wormCount = ruled->wormCount = 3;
+            st->ringCursor = ruled->ringCursor = c.startCursor;
+            for (int sweep = 0; sweep < 40; ++sweep) {
+                st->turnAngle = ruled->turnAngle = 0.3f * static_cast<float>(sweep);
+                st->waveClock = ruled->waveClock = 0.7f * static_cast<float>(sweep);
+                for (int i = 1; i <= 3; ++i) {
+                    const float x =
+                        c.x + 100.0f * static_cast<float>(i) + static_cast<float>(sweep);
+                    const float heading = 0.9f * static_cast<float>(i);
+                    const float sign = i % 2 ? 1.0f : -1.0f;
+                    drawWorm(*sv, *st, x, c.y, shape.segmentCount, shape.spacing, shape.amplitude,
+                             heading, 0.4f, sign, static_cast<float>(2 + i));
+                    stepByTheRules(*screen, *ruled, x, c.y, shape.segmentCount, shape.spacing,
+                                   shape.amplitude, heading, 0.4f, sign, 2 + i);
+                }
+                ASSERT_TRUE(sv->screen.pixels == screen->pixels) << c.name << ", sweep " << sweep;
+                ASSERT_EQ(sv->screen.graphicsCursor, screen->graphicsCursor) << c.name;
+            }
+            EXPECT_TRUE(st->ring.ringX == ruled->ring.ringX) << c.name;
+            EXPECT_TRUE(st->ring.ringY == ruled->ring.ringY) << c.name;
+            EXPECT_EQ(st->ringCursor, ruled->ringCursor) << c.name;
+        }
+}
+
 } // namespace
 } // namespace wormfall
