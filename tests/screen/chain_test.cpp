@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <random>
 #include <vector>
@@ -61,23 +62,48 @@ Chains randomChains(std::mt19937& rng, const Spread& spread, std::size_t n, bool
     return c;
 }
 
-// Chains drawn again and again over one screen, whose erases meet earlier drawings, each
-// checked against the lines one by one on a copy: near the anchors of a crawl, across the
-// edges (the cut and the one-at-a-time path), and with segments beyond the short table.
-TEST(Chain, GivesThePixelsAndCursorOfItsLinesOneByOne) {
-    std::mt19937 rng(15);
-    auto chained = std::make_unique<Screen>();
+// Chains made by `make` from each spread, drawn by `draw` again and again over one screen whose
+// erases meet earlier drawings, each checked against the lines one by one on a copy: the same
+// pixels and cursor, and every changed pixel in a marked tile.
+void checkAgainstOneByOne(unsigned seed,
+                          const std::function<Chains(std::mt19937&, const Spread&, int)>& make,
+                          const std::function<void(Screen&, const Chains&)>& draw) {
+    std::mt19937 rng(seed);
+    auto drawn = std::make_unique<Screen>();
     auto oneByOne = std::make_unique<Screen>();
+    auto before = std::make_unique<Screen>();
     for (const Spread& spread : spreads)
         for (int round = 0; round < 3000; ++round) {
-            const Chains c =
-                randomChains(rng, spread, static_cast<std::size_t>(1 + rng() % 8), round % 2 == 0);
-            eraseAndDrawChain(*chained, c.erasedFrom, c.drawnFrom, c.erased, c.drawn, c.colour);
+            const Chains c = make(rng, spread, round);
+            *before = *drawn;
+            draw(*drawn, c);
             drawOneByOne(*oneByOne, c.erasedFrom, c.drawnFrom, c.erased, c.drawn, c.colour);
-            ASSERT_EQ(chained->graphicsCursor, oneByOne->graphicsCursor)
+            ASSERT_EQ(drawn->graphicsCursor, oneByOne->graphicsCursor)
                 << spread.name << " round " << round;
-            ASSERT_TRUE(chained->pixels == oneByOne->pixels) << spread.name << " round " << round;
+            ASSERT_TRUE(drawn->pixels == oneByOne->pixels) << spread.name << " round " << round;
+            const TileMarks marks = touchedTilesOf(*drawn);
+            for (std::size_t k = 0; k < drawn->pixels.size(); ++k) {
+                if (drawn->pixels[k] == before->pixels[k]) continue;
+                const std::size_t band = k / screenWidth / tileHeight;
+                const std::size_t column = k % screenWidth / tileWidth;
+                ASSERT_TRUE((marks[band] >> column) & 1) << spread.name << " round " << round;
+            }
+            clearMarks(*drawn);
         }
+}
+
+// Chains of 1 to 8 points near the anchors of a crawl, across the edges (the cut and the
+// one-at-a-time path), and with segments beyond the short table.
+TEST(Chain, GivesThePixelsAndCursorOfItsLinesOneByOne) {
+    checkAgainstOneByOne(
+        15,
+        [](std::mt19937& rng, const Spread& spread, int round) {
+            return randomChains(rng, spread, static_cast<std::size_t>(1 + rng() % 8),
+                                round % 2 == 0);
+        },
+        [](Screen& screen, const Chains& c) {
+            eraseAndDrawChain(screen, c.erasedFrom, c.drawnFrom, c.erased, c.drawn, c.colour);
+        });
 }
 
 #if defined(__SSE2__)
@@ -89,29 +115,16 @@ FivePoints lanesOf(const std::vector<Point>& p) {
             _mm_setr_epi16(y(0), y(1), y(2), y(3), y(4), y(5), y(6), y(7))};
 }
 
-// Five points a chain, in lanes: the same pixels, cursor and marks as the lines one by one.
+// Five points a chain, from its first point, in lanes.
 TEST(Chain, FivePointsInLanesGiveThePixelsOfTheirLines) {
-    std::mt19937 rng(16);
-    auto lanes = std::make_unique<Screen>();
-    auto oneByOne = std::make_unique<Screen>();
-    for (const Spread& spread : spreads)
-        for (int round = 0; round < 3000; ++round) {
-            const Chains c = randomChains(rng, spread, 5, true);
-            const auto before = std::make_unique<Screen>(*lanes);
-            eraseAndDrawFivePoints(*lanes, lanesOf(c.erased), lanesOf(c.drawn), c.colour);
-            drawOneByOne(*oneByOne, c.erasedFrom, c.drawnFrom, c.erased, c.drawn, c.colour);
-            ASSERT_EQ(lanes->graphicsCursor, oneByOne->graphicsCursor)
-                << spread.name << " round " << round;
-            ASSERT_TRUE(lanes->pixels == oneByOne->pixels) << spread.name << " round " << round;
-            const TileMarks marks = touchedTilesOf(*lanes);
-            for (std::size_t k = 0; k < lanes->pixels.size(); ++k) {
-                if (lanes->pixels[k] == before->pixels[k]) continue;
-                const std::size_t band = k / screenWidth / tileHeight;
-                const std::size_t column = k % screenWidth / tileWidth;
-                ASSERT_TRUE((marks[band] >> column) & 1) << spread.name << " round " << round;
-            }
-            clearMarks(*lanes);
-        }
+    checkAgainstOneByOne(
+        16,
+        [](std::mt19937& rng, const Spread& spread, int) {
+            return randomChains(rng, spread, 5, true);
+        },
+        [](Screen& screen, const Chains& c) {
+            eraseAndDrawFivePoints(screen, lanesOf(c.erased), lanesOf(c.drawn), c.colour);
+        });
 }
 #endif
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <random>
+#include <string>
 
 #include "screen/Draw.h"
 #include "screen/singleMath.h"
@@ -206,78 +207,57 @@ void stepByTheRules(Screen& screen, AnimationState& st, float anchorX, float anc
     }
 }
 
-// Bodies longer than the step works out at once (8 points), a whole number of them and not, and
-// a few points with a wider wave: the same pixels, ring and cursor as the rules give.
-TEST(WormShapes, OtherShapesFollowTheRules) {
-    struct Shape {
-        float segmentCount, spacing, amplitude;
-    } shapes[] = {{12, 3, 4}, {16, 2, 9}, {8, 4, 6}, {3.5f, 6, 11}, {1, 5, 7}};
-    for (const Shape& shape : shapes) {
-        auto sv = std::make_unique<Services>();
-        auto st = std::make_unique<AnimationState>();
-        auto ruled = std::make_unique<AnimationState>();
-        auto screen = std::make_unique<Screen>();
-        st->wormCount = ruled->wormCount = 3;
-        for (int sweep = 0; sweep < 40; ++sweep) {
-            st->turnAngle = ruled->turnAngle = 0.3f * static_cast<float>(sweep);
-            st->waveClock = ruled->waveClock = 0.7f * static_cast<float>(sweep);
-            for (int i = 1; i <= 3; ++i) {
-                const float x = 100.0f * static_cast<float>(i) + static_cast<float>(sweep);
-                const float heading = 0.9f * static_cast<float>(i);
-                drawWorm(*sv, *st, x, 200, shape.segmentCount, shape.spacing, shape.amplitude,
-                         heading, 0.4f, i % 2 ? 1.0f : -1.0f, static_cast<float>(2 + i));
-                stepByTheRules(*screen, *ruled, x, 200, shape.segmentCount, shape.spacing,
-                               shape.amplitude, heading, 0.4f, i % 2 ? 1.0f : -1.0f, 2 + i);
-            }
-            ASSERT_TRUE(sv->screen.pixels == screen->pixels)
-                << shape.segmentCount << " points, sweep " << sweep;
-            ASSERT_EQ(sv->screen.graphicsCursor, screen->graphicsCursor);
+// Three worms of a shape, anchored at (x + 100 i + sweep, y) with the ring cursor starting at
+// `startCursor`, over 40 sweeps: the same pixels, ring and cursor as the rules give.
+void expectTheRules(WormShape shape, float x0, float y, int startCursor, const std::string& name) {
+    auto sv = std::make_unique<Services>();
+    auto st = std::make_unique<AnimationState>();
+    auto ruled = std::make_unique<AnimationState>();
+    auto screen = std::make_unique<Screen>();
+    st->wormCount = ruled->wormCount = 3;
+    st->ringCursor = ruled->ringCursor = startCursor;
+    for (int sweep = 0; sweep < 40; ++sweep) {
+        st->turnAngle = ruled->turnAngle = 0.3f * static_cast<float>(sweep);
+        st->waveClock = ruled->waveClock = 0.7f * static_cast<float>(sweep);
+        for (int i = 1; i <= 3; ++i) {
+            const float x = x0 + 100.0f * static_cast<float>(i) + static_cast<float>(sweep);
+            const float heading = 0.9f * static_cast<float>(i);
+            const float sign = i % 2 ? 1.0f : -1.0f;
+            drawWorm(*sv, *st, x, y, shape.segmentCount, shape.spacing, shape.amplitude, heading,
+                     0.4f, sign, static_cast<float>(2 + i));
+            stepByTheRules(*screen, *ruled, x, y, shape.segmentCount, shape.spacing,
+                           shape.amplitude, heading, 0.4f, sign, 2 + i);
         }
-        EXPECT_TRUE(st->ring.ringX == ruled->ring.ringX);
-        EXPECT_TRUE(st->ring.ringY == ruled->ring.ringY);
-        EXPECT_EQ(st->ringCursor, ruled->ringCursor);
+        ASSERT_TRUE(sv->screen.pixels == screen->pixels) << name << ", sweep " << sweep;
+        ASSERT_EQ(sv->screen.graphicsCursor, screen->graphicsCursor) << name;
     }
+    EXPECT_TRUE(st->ring.ringX == ruled->ring.ringX) << name;
+    EXPECT_TRUE(st->ring.ringY == ruled->ring.ringY) << name;
+    EXPECT_EQ(st->ringCursor, ruled->ringCursor) << name;
 }
 
-// The animation's own shapes against the rules, wherever the body lies and wherever its slots
-// fall: on the screen, across its edges, beyond what 16 bits hold, and over the ring's end.
+// Bodies longer than the step works out at once (8 points), a whole number of them and not, and
+// a few points with a wider wave.
+TEST(WormShapes, OtherShapesFollowTheRules) {
+    for (const WormShape shape : {WormShape{12, 3, 4}, WormShape{16, 2, 9}, WormShape{8, 4, 6},
+                                  WormShape{3.5f, 6, 11}, WormShape{1, 5, 7}})
+        expectTheRules(shape, 0, 200, 0, std::to_string(shape.segmentCount) + " points");
+}
+
+// The animation's own shapes, wherever the body lies and wherever its slots fall: on the
+// screen, across its edges, beyond what 16 bits hold, and over the ring's end.
 TEST(WormShapes, TheAnimationsShapesFollowTheRules) {
     struct Case {
         const char* name;
-        float x, y; // worm i's anchor is (x + 100 i + sweep, y)
+        float x, y;
         int startCursor;
     } cases[] = {{"on the screen", 0, 200, 0},
                  {"across the edges", -300, 476, 0},
                  {"beyond 16 bits", 40000, 200, 0},
                  {"over the ring's end", 0, 200, 13}};
     for (const WormShape shape : {crawlWorm, primingWorm})
-        for (const Case& c : cases) {
-            auto sv = std::make_unique<Services>();
-            auto st = std::make_unique<AnimationState>();
-            auto ruled = std::make_unique<AnimationState>();
-            auto screen = std::make_unique<Screen>();
-            st->wormCount = ruled->wormCount = 3;
-            st->ringCursor = ruled->ringCursor = c.startCursor;
-            for (int sweep = 0; sweep < 40; ++sweep) {
-                st->turnAngle = ruled->turnAngle = 0.3f * static_cast<float>(sweep);
-                st->waveClock = ruled->waveClock = 0.7f * static_cast<float>(sweep);
-                for (int i = 1; i <= 3; ++i) {
-                    const float x =
-                        c.x + 100.0f * static_cast<float>(i) + static_cast<float>(sweep);
-                    const float heading = 0.9f * static_cast<float>(i);
-                    const float sign = i % 2 ? 1.0f : -1.0f;
-                    drawWorm(*sv, *st, x, c.y, shape.segmentCount, shape.spacing, shape.amplitude,
-                             heading, 0.4f, sign, static_cast<float>(2 + i));
-                    stepByTheRules(*screen, *ruled, x, c.y, shape.segmentCount, shape.spacing,
-                                   shape.amplitude, heading, 0.4f, sign, 2 + i);
-                }
-                ASSERT_TRUE(sv->screen.pixels == screen->pixels) << c.name << ", sweep " << sweep;
-                ASSERT_EQ(sv->screen.graphicsCursor, screen->graphicsCursor) << c.name;
-            }
-            EXPECT_TRUE(st->ring.ringX == ruled->ring.ringX) << c.name;
-            EXPECT_TRUE(st->ring.ringY == ruled->ring.ringY) << c.name;
-            EXPECT_EQ(st->ringCursor, ruled->ringCursor) << c.name;
-        }
+        for (const Case& c : cases)
+            expectTheRules(shape, c.x, c.y, c.startCursor, c.name);
 }
 
 } // namespace
