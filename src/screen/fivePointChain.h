@@ -131,8 +131,8 @@ template <typename Pick>
     pixels[drawnAt[0]] = c;
 #pragma GCC unroll 4
     for (std::size_t k = 1; k < 5; ++k) {
-        plotShort(pixels + erasedAt[k], line(erasedLine, k), 0);   // from erased[k] back
-        plotShort(pixels + drawnAt[k - 1], line(drawnLine, k), c); // from drawn[k - 1] on
+        plotShortInChain(pixels + erasedAt[k], line(erasedLine, k), 0);   // from erased[k] back
+        plotShortInChain(pixels + drawnAt[k - 1], line(drawnLine, k), c); // from drawn[k - 1] on
     }
     screen.graphicsCursor = {lane(drawn.x, 4), lane(drawn.y, 4)};
 }

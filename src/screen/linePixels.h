@@ -166,10 +166,20 @@ constexpr ShortLines makeShortLines() {
 
 inline constexpr ShortLines shortLines = makeShortLines();
 
-// A short line's stores, from its first end. The offsets come four to a load (the last two in
-// one), not one load each: a store waits for its offset, and fewer loads keep more stores going.
+// A short line's stores, from its first end: a load for each offset, so that a line drawn on its
+// own starts storing soonest.
 [[gnu::always_inline]] inline void plotShort(std::uint8_t* start, const ShortLine& line,
                                              std::uint8_t colour) {
+#pragma GCC unroll 10
+    for (const std::int16_t offset : line)
+        start[offset] = colour;
+}
+
+// The same stores with the offsets four to a load (the last two in one), for a chain's lines one
+// after another: fewer loads keep more of their stores going at once (5 % less time a crawl
+// sweep, where a lone line takes 4 % longer so).
+[[gnu::always_inline]] inline void plotShortInChain(std::uint8_t* start, const ShortLine& line,
+                                                    std::uint8_t colour) {
     static_assert(std::endian::native == std::endian::little && shortReach + 1 == 10);
     const auto store = [&](std::uint64_t offsets, int count) {
         for (int k = 0; k < count; ++k)
