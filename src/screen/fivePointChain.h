@@ -41,9 +41,13 @@ template <typename Pick>
     return lanes[static_cast<std::size_t>(k)];
 }
 
-// Lane k (1 to 4): lane k - 1 minus lane k, the step from a point back to the one before.
+// Lane k (1 to 4): lane k - 1 minus lane k, the step from a point back to the one before; and
+// the step from the one before on to the point.
 [[gnu::always_inline]] inline __m128i stepBack(__m128i v) {
     return _mm_sub_epi16(_mm_slli_si128(v, 2), v);
+}
+[[gnu::always_inline]] inline __m128i stepOn(__m128i v) {
+    return _mm_sub_epi16(v, _mm_slli_si128(v, 2));
 }
 
 // Every lane from 1 to 4 lies within the short-line table's reach.
@@ -103,13 +107,11 @@ template <typename Pick>
                          static_cast<std::int16_t>(_mm_extract_epi16(low, 4)),
                          static_cast<std::int16_t>(_mm_extract_epi16(high, 0)),
                          static_cast<std::int16_t>(_mm_extract_epi16(high, 4))};
-    // On the screen the steps cannot wrap around in 16 bits.
-    const bool onTheScreen =
-        (box.left | box.top) >= 0 && box.right < screenWidth && box.bottom < screenHeight;
     const __m128i erasedRun = stepBack(erased.x), erasedRise = stepBack(erased.y);
-    const __m128i drawnRun = _mm_sub_epi16(_mm_setzero_si128(), stepBack(drawn.x));
-    const __m128i drawnRise = _mm_sub_epi16(_mm_setzero_si128(), stepBack(drawn.y));
-    if (!(static_cast<unsigned>(colour) <= 15u && onTheScreen &&
+    const __m128i drawnRun = stepOn(drawn.x), drawnRise = stepOn(drawn.y);
+    // On the screen the steps cannot wrap around in 16 bits.
+    if (!(static_cast<unsigned>(colour) <= 15u &&
+          boxOnScreen(box.left, box.top, box.right, box.bottom) &&
           allShort(erasedRun, erasedRise, drawnRun, drawnRise))) [[unlikely]] {
         drawOneByOne(screen, erased, drawn, colour);
         return;

@@ -1,6 +1,6 @@
-// The stores of a solid line, shared by drawLine and eraseAndDrawChain: the one screen check,
-// the short-line table, the long-line stepper and the off-screen path. Only the pixel services
-// include this.
+// The stores of a solid line, shared by drawLine, eraseAndDrawChain and eraseAndDrawFivePoints:
+// the one screen check, the short-line table, the long-line stepper and the off-screen path.
+// Only the pixel services include this.
 #pragma once
 
 #include <algorithm>
@@ -106,14 +106,18 @@ chainBox(Point first, Point second, std::span<const Point> erased, std::span<con
 }
 #endif
 
+// A box of points, both corners included, lies on the screen.
+inline bool boxOnScreen(int left, int top, int right, int bottom) {
+    return (left | top) >= 0 && right < screenWidth && bottom < screenHeight;
+}
+
 // The box of a chain's points, with `first` and `second` (the points before the chain's two
 // halves); true when they all lie on the screen, and then its tiles are marked.
 [[gnu::always_inline]] inline bool markChainInside(Screen& screen, Point first, Point second,
                                                    std::span<const Point> erased,
                                                    std::span<const Point> drawn) {
     const ChainBox box = chainBox(first, second, erased, drawn);
-    if ((box.left | box.top) < 0 || box.right >= screenWidth || box.bottom >= screenHeight)
-        return false;
+    if (!boxOnScreen(box.left, box.top, box.right, box.bottom)) return false;
     keepBox(screen, {static_cast<std::int16_t>(box.left), static_cast<std::int16_t>(box.top),
                      static_cast<std::int16_t>(box.right), static_cast<std::int16_t>(box.bottom)});
     return true;
