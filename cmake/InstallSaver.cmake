@@ -3,7 +3,8 @@
 # screensaver a desktop entry in applications/screensavers, for xsecurelock a saver module in
 # its helpers' directory. The entry and the module name the program by its installed path,
 # which is known only when installing (the package installs under /usr whatever the build's
-# prefix), so they are made then.
+# prefix), so they are made then; the entry names it by xscreensaver's link, since MATE's
+# screensaver runs only what lies in its own list of folders, which holds xscreensaver's.
 set(wormfall_program_dir "${WORMFALL_INSTALL_GAMESDIR}")
 set(wormfall_hacks_dir "${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver")
 
@@ -15,6 +16,7 @@ install(FILES data/saver/wormfall.xml DESTINATION "${CMAKE_INSTALL_DATADIR}/xscr
 
 install(CODE "
   set(WORMFALL_SAVER_PROGRAM \"\${CMAKE_INSTALL_PREFIX}/${wormfall_program_dir}/wormfall\")
+  set(WORMFALL_SAVER_HACK \"\${CMAKE_INSTALL_PREFIX}/${wormfall_hacks_dir}/wormfall\")
   # One directory per prefix, so that installs to different prefixes never share a file.
   string(MD5 made \"\${CMAKE_INSTALL_PREFIX}\")
   set(made \"${CMAKE_BINARY_DIR}/saver/\${made}\")
