@@ -5,11 +5,8 @@
 // outlives the test. Making the namespace needs root.
 #pragma once
 
-#include <sys/types.h>
-
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "windowRun.h"
 
@@ -34,9 +31,5 @@ class PrivateUsr {
     bool layersMounted_ = false;
     bool usrMounted_ = false;
 };
-
-// The live processes that run `program` (the file itself, whatever path started it); a process
-// that has ended and waits to be reaped has no program any more, so it is not one.
-std::vector<pid_t> processesRunning(const std::filesystem::path& program);
 
 } // namespace wormfall::testing
