@@ -13,8 +13,9 @@ namespace wormfall::testing {
 MateSession::~MateSession() {
     if (!session_) return;
     // The bus goes when its one child, the host, has ended; killing dbus-run-session itself
-    // would leave both behind.
-    if (session_->running()) command("--exit");
+    // would leave both behind. Without the bus's address the command would start a bus of its
+    // own.
+    if (onBus_ && session_->running()) command("--exit");
     if (session_->waitFor(5) == -1 && host_ > 0) {
         ::kill(host_, SIGTERM);
         session_->waitFor(5);
@@ -58,6 +59,7 @@ std::string MateSession::start(const std::filesystem::path& dir,
     std::string address;
     if (!(said >> host_ >> address)) return "no session bus: " + log();
     environment_.push_back("DBUS_SESSION_BUS_ADDRESS=" + address);
+    onBus_ = true;
     // It answers on the bus once it has read its settings.
     while (Clock::now() < giveUp && session_->running()) {
         const auto query = command("--query");

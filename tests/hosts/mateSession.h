@@ -39,6 +39,7 @@ class MateSession {
     std::filesystem::path log_;
     std::unique_ptr<ChildProcess> session_; // dbus-run-session, whose child is the host
     pid_t host_ = -1;
+    bool onBus_ = false; // the bus's address is known
 };
 
 } // namespace wormfall::testing
