@@ -42,7 +42,7 @@ SdlPlatform::~SdlPlatform() {
 
 std::string SdlPlatform::openDisplay() {
     if (window_) return {};
-    const bool foreign = options_.canvas != Canvas::ownWindow;
+    const bool foreign = options_.target != TargetWindow::own;
     // With no display SDL would otherwise fall back, silently, to an invisible window; another
     // client's window is an X window. The user's SDL_VIDEODRIVER still wins (tests choose the
     // dummy driver that way).
@@ -112,7 +112,7 @@ std::string SdlPlatform::openOwnWindow() {
 // minimum size, and no text input, which would select keys on it.
 std::string SdlPlatform::openForeignWindow() {
     unsigned long id = options_.windowId;
-    if (options_.canvas == Canvas::root) {
+    if (options_.target == TargetWindow::root) {
         if (const char* named = SDL_getenv("XSCREENSAVER_WINDOW")) {
             const std::optional<unsigned long> parsed = parseWindowId(named);
             if (!parsed) return std::string("XSCREENSAVER_WINDOW is not a window id: ") + named;

@@ -14,11 +14,11 @@
 
 #include <SDL.h>
 
-#include "desktop.h"
 #include "displayWait.h"
+#include "platform/desktop/desktop.h"
+#include "platform/desktop/sdlAudio.h"
 #include "platform/native/frameDeadline.h"
 #include "screen/Platform.h"
-#include "sdlAudio.h"
 #include "windowOutput.h"
 
 namespace wormfall {
