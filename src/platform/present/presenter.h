@@ -31,7 +31,7 @@ struct Update {
     // The destination's picture is unknown: all of it is drawn, its border too.
     bool everything = false;
     // The indices the destination holds, as Screen::pixels, where the areas need only the
-    // pixels that differ from them written (convertArea's `shown`); null when they are not known.
+    // pixels that differ from them written (convertArea's `held`); null when they are not known.
     const std::uint8_t* held = nullptr;
 };
 
@@ -71,7 +71,7 @@ class Presenter {
         std::vector<PixelRect> areas; // its update's areas, when it missed frames
     };
 
-    ShownPicture last_; // the frame accepted last, and the changes of the frame since
+    LastFrame last_; // the frame accepted last, and the changes of the frame since
     std::vector<Destination> destinations_;
     int serving_ = 0;          // the destination of the frame between newFrame and accept
     bool acceptWhole_ = false; // no changes were found: every destination gets everything
