@@ -50,7 +50,8 @@ class Presenter {
     bool needsEverything(int destination) const;
 
     // What `destination` needs to show `screen`, a new frame whose marks (touchedTilesOf) say
-    // where it differs from the frame accepted last. Valid until accept, which must follow.
+    // where it differs from the frame accepted last. accept must follow; the update's areas stay
+    // valid until the next newFrame (a buffer's damage may be listed from them after accept).
     Update newFrame(const Screen& screen, int destination);
     // `screen`, as handed to newFrame, becomes the last frame, whether or not the destination
     // could be given it (`given`); one not given gets everything next time. The other

@@ -5,19 +5,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "destinationColours.h"
 #include "platform/present/palette.h"
 
 namespace wormfall {
 namespace {
-
-constexpr std::uint32_t untouched = 0xDEADBEEF;
-
-std::array<std::uint32_t, 16> distinctColours() {
-    std::array<std::uint32_t, 16> colours{};
-    for (std::uint32_t c = 0; c < 16; ++c)
-        colours[c] = 0xFF000000u | (c * 0x0F0B07u);
-    return colours;
-}
 
 std::vector<std::uint8_t> patternedScreen() {
     std::vector<std::uint8_t> pixels(screenWidth * screenHeight);

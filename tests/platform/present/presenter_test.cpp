@@ -7,20 +7,12 @@
 #include <random>
 #include <vector>
 
+#include "destinationColours.h"
 #include "platform/present/convert.h"
 #include "screen/touchedTiles.h"
 
 namespace wormfall {
 namespace {
-
-constexpr std::uint32_t untouched = 0xDEADBEEF;
-
-std::array<std::uint32_t, 16> distinctColours() {
-    std::array<std::uint32_t, 16> colours{};
-    for (std::uint32_t c = 0; c < 16; ++c)
-        colours[c] = 0xFF000000u | (c * 0x0F0B07u);
-    return colours;
-}
 
 bool marked(const TileMarks& marks, int column, int band) {
     return (marks[static_cast<std::size_t>(band)] >> column & 1) != 0;
