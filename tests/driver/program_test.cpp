@@ -4,6 +4,7 @@
 
 #include "driver/program.h"
 #include "platform/memory/MemoryPlatform.h"
+#include "platform/native/runProgram.h"
 #include "support/screenText.h"
 #include "support/scriptedKeys.h"
 

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/program.h"
 #include "driver/saver.h"
 #include "platform/memory/MemoryPlatform.h"
+#include "platform/native/runProgram.h"
 #include "support/scriptedKeys.h"
 
 namespace wormfall {

@@ -15,8 +15,8 @@
 #include <unistd.h>
 
 #include "driver/pacing.h"
-#include "driver/program.h"
 #include "platform/memory/MemoryPlatform.h"
+#include "platform/native/runProgram.h"
 #include "platform/present/palette.h"
 #include "support/scratch.h"
 #include "support/scriptedKeys.h"

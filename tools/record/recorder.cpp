@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "driver/program.h"
 #include "files.h"
 #include "gif.h"
+#include "platform/native/runProgram.h"
 #include "platform/native/wallClock.h"
 #include "png.h"
 #include "progress.h"
