@@ -17,8 +17,8 @@ int saverCrawlFrames(int crawlSeconds) {
 SaverWatcher::SaverWatcher(int crawlFrames, StoryWatcher* next)
     : crawlFrames_(crawlFrames), next_(next) {}
 
-void SaverWatcher::shown(Moment moment, double seconds, const Screen& screen, Input& input) {
-    if (next_) next_->shown(moment, seconds, screen, input);
+void SaverWatcher::presenting(Moment moment, double seconds, const Screen& screen, Input& input) {
+    if (next_) next_->presenting(moment, seconds, screen, input);
 }
 
 void SaverWatcher::polling(Moment moment, Input& input) {

@@ -26,7 +26,7 @@ class SaverWatcher final : public StoryWatcher {
   public:
     SaverWatcher(int crawlFrames, StoryWatcher* next);
 
-    void shown(Moment moment, double seconds, const Screen& screen, Input& input) override;
+    void presenting(Moment moment, double seconds, const Screen& screen, Input& input) override;
     void polling(Moment moment, Input& input) override;
     void waiting(Moment moment, Input& input) override;
 

@@ -20,7 +20,7 @@ using namespace wormfall;
 // and hold there. The backend itself never learns it.
 class PageWatcher final : public StoryWatcher {
   public:
-    void shown(Moment moment, double, const Screen&, Input&) override {
+    void presenting(Moment moment, double, const Screen&, Input&) override {
         const std::string name = momentName(moment);
         page::noteMoment(name.data(), static_cast<int>(name.size()));
     }
@@ -68,7 +68,7 @@ extern "C" {
 }
 
 [[clang::export_name("closingWords")]] void exportedClosingWords() {
-    firstEnd = takeLeftRun().value_or(RunEnd{0, EndReason::crawlEnded, {}, {}});
+    firstEnd = takeLeftRun().value_or(RunEnd{0, EndReason::driverReturned, {}, {}});
     closingWords(sv, firstEnd);
 }
 

@@ -8,7 +8,8 @@ namespace wormfall {
 namespace {
 
 RunEnd runStory(Services& sv, AnimationState& st) {
-    return runStep([&] { runDriver(sv, st); }).value_or(RunEnd{0, EndReason::crawlEnded, {}, {}});
+    return runStep([&] { runDriver(sv, st); })
+        .value_or(RunEnd{0, EndReason::driverReturned, {}, {}});
 }
 
 // The steps after the story: the closing words it may call for, then the shut-down.
