@@ -20,9 +20,9 @@ ExternalProject_Add(wormfall_web
   INSTALL_COMMAND ""
   DEPENDS wormfall_font_source)
 
-# The desktop side of the web build's trig check (tools/measure/check-web-trig.sh, web.trig).
+# The desktop side of the web build's trig check (tools/check/check-web-trig.sh, web.trig).
 find_package(Threads REQUIRED)
-add_executable(wormfall_trig_digest tools/measure/trigDigestMain.cpp tools/measure/trigDigest.cpp)
+add_executable(wormfall_trig_digest tools/check/trigDigestMain.cpp tools/check/trigDigest.cpp)
 target_link_libraries(wormfall_trig_digest PRIVATE wormfall_core Threads::Threads)
 
 # The desktop side of the crawl's timing (tools/measure/web-crawl-frames.sh).

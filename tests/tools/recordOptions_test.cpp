@@ -69,7 +69,7 @@ TEST(RecordOptions, goodArgumentsAreTakenInOrder) {
     EXPECT_EQ(o.keys[4].text, "=");
     const std::vector<Moment> snaps{{Phase::crawl, 120}, {Phase::credit, 0}, {Phase::figure, 0},
                                     {Phase::hop, 0},     {Phase::fall, 3},   {Phase::rise, 1},
-                                    {Phase::end, 0}};
+                                    {Phase::cleared, 0}};
     EXPECT_EQ(o.snaps, snaps);
     EXPECT_EQ(o.outDir, "dir");
     EXPECT_EQ(o.wavFile, "t.wav");

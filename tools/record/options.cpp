@@ -196,7 +196,7 @@ std::optional<Moment> momentFromName(std::string_view name) {
                                {"primed", Phase::primed},
                                {"credit", Phase::credit},
                                {"hop", Phase::hop},
-                               {"end", Phase::end}};
+                               {"end", Phase::cleared}};
     for (const Plain& p : plain)
         if (name == p.name) return Moment{p.phase, 0};
     for (const Numbered& n : numberedMoments) {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "driver/program.h"
 #include "files.h"
 #include "gif.h"
+#include "platform/native/runProgram.h"
 #include "platform/native/wallClock.h"
 #include "png.h"
 #include "progress.h"
@@ -95,7 +95,7 @@ Written writeOutputs(const RecordOptions& options, float timeOfDay, Recording& r
 
 // Key k of the script as the command line gave it, or its moment when it came from elsewhere.
 std::string keyName(const RecordOptions& options, std::size_t k) {
-    if (k < options.keysGiven.size()) return shown(options.keysGiven[k]);
+    if (k < options.keysGiven.size()) return printable(options.keysGiven[k]);
     const ScriptedKey& key = options.keys[k];
     return key.atWait ? "wait" : momentName(key.moment);
 }

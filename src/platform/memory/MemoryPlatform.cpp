@@ -47,7 +47,7 @@ void MemoryPlatform::endCrawl(Input& input) const {
     input.scriptEnded = "no key in " + std::to_string(setup_.maxFrames) + " crawl frames";
 }
 
-void MemoryPlatform::shown(Moment moment, double seconds, const Screen& screen, Input& input) {
+void MemoryPlatform::presenting(Moment moment, double seconds, const Screen& screen, Input& input) {
     if (moment.phase == Phase::crawl && moment.number > setup_.maxFrames) {
         endCrawl(input);
         return;

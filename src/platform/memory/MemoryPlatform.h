@@ -65,7 +65,7 @@ class MemoryPlatform final : public Platform, public StoryWatcher {
     void waitForTone() override {}
     void stopTone() override {}
 
-    void shown(Moment moment, double seconds, const Screen& screen, Input& input) override;
+    void presenting(Moment moment, double seconds, const Screen& screen, Input& input) override;
     void polling(Moment moment, Input& input) override;
     void waiting(Moment moment, Input& input) override;
 

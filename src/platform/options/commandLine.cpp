@@ -40,8 +40,8 @@ std::string unexpectedArgument(const CLI::App& app) {
     const std::vector<std::string> left = app.remaining();
     if (left.empty()) return "an argument was not expected (see --help)";
     const std::string& first = left.front();
-    if (first.starts_with("-")) return shown(first) + ": unknown option (see --help)";
-    return shown(first) + ": not an option (see --help)";
+    if (first.starts_with("-")) return printable(first) + ": unknown option (see --help)";
+    return printable(first) + ": not an option (see --help)";
 }
 
 std::string oneLine(std::string text) {
@@ -60,7 +60,7 @@ std::string writeOut(const std::string& text) {
 
 } // namespace
 
-std::string shown(std::string_view value) {
+std::string printable(std::string_view value) {
     return escapedStart(value) + lengthNote(value);
 }
 

@@ -35,7 +35,7 @@ CommandLine parseCommandLine(CLI::App& app, std::vector<std::string> args);
 int endCommandLine(const CommandLine& line, std::string_view program, int unwritableStatus);
 
 // A value as a message shows it: control characters escaped, cut after a few dozen characters.
-std::string shown(std::string_view value);
+std::string printable(std::string_view value);
 // The same in single quotes.
 std::string echoed(std::string_view value);
 
