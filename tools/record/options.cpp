@@ -1,8 +1,12 @@
 #include "options.h"
 
+#include <algorithm>
+#include <map>
+
 #include <CLI/CLI.hpp>
 
 #include "driver/pacing.h"
+#include "files.h"
 #include "keyNames.h"
 #include "platform/options/plainNumbers.h"
 
@@ -112,6 +116,32 @@ is written). Ended by SIGINT, SIGTERM or SIGHUP, it leaves no file half-written 
 the signal, so a shell sees 128 + its number (130, 143, 129). When several apply, the first
 of these wins: the signal, 4, the run's own 1 or 3, 5.)";
 
+// Two outputs naming one file would leave only the last one written: refused before the run.
+void refuseSharedFiles(const RecordOptions& o) {
+    struct Output {
+        std::string option, path;
+    };
+    std::vector<Output> outputs;
+    if (!o.outDir.empty()) {
+        for (const Moment& snap : o.snaps)
+            outputs.push_back(
+                {"--snap " + momentName(snap), o.outDir + "/" + snapshotFileName(snap) + ".png"});
+        outputs.push_back({"--out", o.outDir + "/trace.json"});
+    }
+    if (!o.gifFile.empty()) outputs.push_back({"--gif", o.gifFile});
+    if (!o.wavFile.empty()) outputs.push_back({"--wav", o.wavFile});
+    std::map<std::string, const Output*> written; // by each identity of its file
+    for (const Output& output : outputs)
+        for (const std::string& identity : fileIdentities(output.path)) {
+            const auto [at, added] = written.emplace(identity, &output);
+            // The same --snap twice is one snapshot.
+            if (added || at->second->option == output.option) continue;
+            throw CLI::ValidationError(output.option, echoed(output.path) + " is the file " +
+                                                          at->second->option +
+                                                          " writes (each output needs its own)");
+        }
+}
+
 void addOptions(CLI::App& app, RecordOptions& o) {
     app.add_option_function<std::string>(
            "--time-of-day",
@@ -182,6 +212,7 @@ void addOptions(CLI::App& app, RecordOptions& o) {
             throw CLI::ValidationError("--snap", "needs --out DIR to write to");
         if (o.gifUntil && o.gifFile.empty())
             throw CLI::ValidationError("--gif-until", "needs --gif FILE to write to");
+        refuseSharedFiles(o);
     });
 }
 
@@ -206,6 +237,12 @@ std::optional<Moment> momentFromName(std::string_view name) {
         return std::nullopt;
     }
     return std::nullopt;
+}
+
+std::string snapshotFileName(Moment moment) {
+    std::string name = momentName(moment);
+    std::replace(name.begin(), name.end(), ':', '-');
+    return name;
 }
 
 ParsedOptions parseOptions(const std::vector<std::string>& args) {
