@@ -143,16 +143,16 @@ void refuseSharedFiles(const RecordOptions& o) {
 }
 
 void addOptions(CLI::App& app, RecordOptions& o) {
-    app.add_option_function<std::string>(
-           "--time-of-day",
-           [&o](const std::string& v) {
-               o.timeOfDay = plainDecimal(given("--time-of-day", v), 0.0, secondsPerDay);
-               if (!o.timeOfDay)
-                   refuseValue("--time-of-day", v,
-                               "seconds since midnight, a plain decimal from 0 to below 86400");
-           },
-           "the time of day the run seeds from (seconds since midnight, hundredths;\n"
-           "rounded to single precision); default: the clock")
+    addValueOption(
+        app, "--time-of-day",
+        [&o](const std::string& v) {
+            o.timeOfDay = plainDecimal(given("--time-of-day", v), 0.0, secondsPerDay);
+            if (!o.timeOfDay)
+                refuseValue("--time-of-day", v,
+                            "seconds since midnight, a plain decimal from 0 to below 86400");
+        },
+        "the time of day the run seeds from (seconds since midnight, hundredths;\n"
+        "rounded to single precision); default: the clock")
         ->type_name("SECONDS");
     app.add_option_function<std::vector<std::string>>(
            "--key",
@@ -174,39 +174,35 @@ void addOptions(CLI::App& app, RecordOptions& o) {
            "keep the screen at WHEN (repeatable)")
         ->type_name("WHEN")
         ->allow_extra_args(false);
-    app.add_option_function<std::string>(
-           "--out", [&o](const std::string& v) { o.outDir = path("--out", v); },
-           "write DIR/WHEN.png (':' as '-') and DIR/trace.json; DIR is created")
+    addValueOption(
+        app, "--out", [&o](const std::string& v) { o.outDir = path("--out", v); },
+        "write DIR/WHEN.png (':' as '-') and DIR/trace.json; DIR is created")
         ->type_name("DIR");
-    app.add_option_function<std::string>(
-           "--wav", [&o](const std::string& v) { o.wavFile = path("--wav", v); },
-           "write the tone(s) played as a 48 kHz mono 16-bit WAV file")
+    addValueOption(
+        app, "--wav", [&o](const std::string& v) { o.wavFile = path("--wav", v); },
+        "write the tone(s) played as a 48 kHz mono 16-bit WAV file")
         ->type_name("FILE");
-    app.add_option_function<std::string>(
-           "--gif", [&o](const std::string& v) { o.gifFile = path("--gif", v); },
-           "write the run as an animated GIF at the program's pacing")
+    addValueOption(
+        app, "--gif", [&o](const std::string& v) { o.gifFile = path("--gif", v); },
+        "write the run as an animated GIF at the program's pacing")
         ->type_name("FILE");
-    app.add_option_function<std::string>(
-           "--gif-until",
-           [&o](const std::string& v) {
-               o.gifUntil = snapMoment("--gif-until", given("--gif-until", v));
-           },
-           "end the GIF at WHEN (a --snap moment), not at the run's end")
+    addValueOption(
+        app, "--gif-until",
+        [&o](const std::string& v) {
+            o.gifUntil = snapMoment("--gif-until", given("--gif-until", v));
+        },
+        "end the GIF at WHEN (a --snap moment), not at the run's end")
         ->type_name("WHEN");
-    app.add_option_function<std::string>(
-           "--max-frames",
-           [&o](const std::string& v) {
-               const auto frames = plainWholeNumber(given("--max-frames", v), 1, countLimit);
-               if (!frames) refuseValue("--max-frames", v, "a whole number " + countRange);
-               o.maxFrames = static_cast<int>(*frames);
-           },
-           "give up after N crawl frames without a key (N from 1 to " + std::to_string(countLimit) +
-               ";\ndefault 100000)")
+    addValueOption(
+        app, "--max-frames",
+        [&o](const std::string& v) {
+            const auto frames = plainWholeNumber(given("--max-frames", v), 1, countLimit);
+            if (!frames) refuseValue("--max-frames", v, "a whole number " + countRange);
+            o.maxFrames = static_cast<int>(*frames);
+        },
+        "give up after N crawl frames without a key (N from 1 to " + std::to_string(countLimit) +
+            ";\ndefault 100000)")
         ->type_name("N");
-    // As before CLI11: a value option given twice takes the last.
-    for (CLI::Option* option : app.get_options())
-        if (option->get_expected_min() == 1 && option->get_expected_max() == 1)
-            option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app.callback([&o] {
         if (!o.snaps.empty() && o.outDir.empty())
             throw CLI::ValidationError("--snap", "needs --out DIR to write to");
