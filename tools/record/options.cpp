@@ -101,7 +101,8 @@ const std::string footer = R"(Moments (WHEN):
   fall:N    when fall sweep N is shown, N from 1 to )" +
                            std::to_string(countLimit) + R"(
   figure, primed, credit, hop, end   when that moment is shown
-  wait      (keys only) when waitKey on the credit path finds no key
+  wait      (keys only) when waitKey finds no key: the credit's wait, and after a break the
+            wait of "Hit any key to return to system"; each wait key once, in order
 Keys are typed at crawl:N, rise:N, wait, figure, primed, hop and fall:N; the screen is kept
 at any moment but primed and wait.
 
@@ -109,11 +110,17 @@ KEY is one printable character or a name, in any letter case: up down left right
 pgup pgdn ins del esc enter tab backspace f1..f12 alt-X (letter or digit) ctrl-X (letter)
 break (Ctrl+Break).
 
+Outputs: DIR is made first. A symbolic link is followed to the file it leads to, never
+replaced; one that leads to nothing there, or to a closed standard output, is an output that
+cannot be written. Two outputs naming one file are a malformed option. An option given twice
+takes its last value; every value given must be well-formed.
+
 Exit status: the run's own (0; 1 when a service failed), 2 for a malformed option, 3 when the
-key script or the frame limit ran out, 4 when an output could not be written (what was there
-before is left as it was), 5 when a --snap or --gif-until moment never came (everything else
-is written). Ended by SIGINT, SIGTERM or SIGHUP, it leaves no file half-written and dies of
-the signal, so a shell sees 128 + its number (130, 143, 129). When several apply, the first
+key script or the frame limit ran out (a wait with no wait key left, after a break too),
+4 when an output could not be written (what was there before is left as it was),
+5 when a --snap or --gif-until moment never came (everything else is written). Ended by
+SIGINT, SIGTERM or SIGHUP, it leaves no file half-written and dies of the signal, so a shell
+sees 128 + its number (130, 143, 129). When several apply, the first
 of these wins: the signal, 4, the run's own 1 or 3, 5.)";
 
 // Two outputs naming one file would leave only the last one written: refused before the run.
@@ -176,7 +183,7 @@ void addOptions(CLI::App& app, RecordOptions& o) {
         ->allow_extra_args(false);
     addValueOption(
         app, "--out", [&o](const std::string& v) { o.outDir = path("--out", v); },
-        "write DIR/WHEN.png (':' as '-') and DIR/trace.json; DIR is created")
+        "write DIR/WHEN.png (':' as '-') and DIR/trace.json; DIR is made,\nbefore any output")
         ->type_name("DIR");
     addValueOption(
         app, "--wav", [&o](const std::string& v) { o.wavFile = path("--wav", v); },
