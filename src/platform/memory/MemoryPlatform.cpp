@@ -76,7 +76,7 @@ void MemoryPlatform::polling(Moment moment, Input& input) {
 
 void MemoryPlatform::waiting(Moment moment, Input& input) {
     const bool afterBreak =
-        moment.phase == Phase::ending && setup_.breakWaitScripted && breakTyped_;
+        moment.phase == Phase::closingWords && setup_.breakWaitScripted && breakTyped_;
     if (moment.phase != Phase::credit && !afterBreak) {
         // Headless, a closing message has nobody to wait for.
         pushKey(input.keys, " ");
