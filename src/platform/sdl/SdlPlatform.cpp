@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "displayFaults.h"
 #include "hostWindow.h"
 #include "keyTranslation.h"
 #include "platform/native/frameDeadline.h"
@@ -54,7 +55,7 @@ std::string SdlPlatform::openDisplay() {
     // loads OpenGL); where the driver has none (Wayland), a renderer is opened below.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    if (foreign) hearHostWindowErrors();
+    hearDisplayFaults();
     // With no session bus SDL's D-Bus library would launch one (a fork and a search of the
     // PATH before the first frame) for services this program does not use; an address that
     // cannot connect makes it give up at once. A session that has a bus keeps its own address.
@@ -77,6 +78,9 @@ std::string SdlPlatform::openDisplay() {
         return why;
     }
 
+    // Another client's window is watched from the moment it is taken.
+    if (!foreign) watchWindow(window_);
+    surviveConnectionLoss(window_);
     display_ = displayConnection(window_);
     // A frame there pumps SDL only when something came, a quit signal among them.
     if (display_.socket >= 0) hearQuitSignals();
@@ -197,6 +201,9 @@ void SdlPlatform::closeDisplay() {
     clearQueuedAudio(audio_);
     closeAudio(audio_);
     audioTried_ = false;
+    // Once the display has gone SDL's teardown would wait for it for ever (for an X window's
+    // unmap); the window and SDL's video are left to the end of the process.
+    const bool lost = window_ && !displayLoss(window_, true).empty();
     if (staging_) SDL_FreeSurface(staging_);
     staging_ = nullptr;
     if (canvas_) SDL_FreeSurface(canvas_);
@@ -205,14 +212,14 @@ void SdlPlatform::closeDisplay() {
     texture_ = nullptr;
     if (renderer_) SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;
-    if (foreign_) closeHostWindow(); // SDL leaves another client's window in place
-    foreign_ = false;
+    stopWatching();
+    foreign_ = false; // SDL leaves another client's window in place
     if (display_.socket >= 0) stopHearingQuitSignals();
     display_ = {};
-    if (window_) SDL_DestroyWindow(window_);
+    if (window_ && !lost) SDL_DestroyWindow(window_);
     window_ = nullptr;
     surface_ = nullptr;
-    if (videoStarted_) SDL_Quit();
+    if (videoStarted_ && !lost) SDL_Quit();
     videoStarted_ = false;
 }
 
@@ -347,7 +354,7 @@ void SdlPlatform::redrawIfAsked() {
 bool SdlPlatform::handleEvent(const SDL_Event& event, Input& input) {
     if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) modifiers_ = event.key.keysym.mod;
     if (event.type == SDL_WINDOWEVENT && asksForRedraw(event.window)) redrawAsked_ = true;
-    if (foreign_) noteHostEvent(event);
+    noteWindowEvent(event);
     // With --saver any key is the user coming back, Alt+Enter too.
     if (options_.keysQuit && event.type == SDL_KEYDOWN) {
         input.quitPending = true;
@@ -367,8 +374,11 @@ bool SdlPlatform::takeQueued(Input& input) {
     // SDL_PollEvent would ask the display for more before each event; the queue alone is enough.
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
         breakSeen |= handleEvent(event, input);
-    // The host took its window away: the run ends as when a window of its own is closed.
-    if (foreign_ && hostWindowGone()) input.quitPending = true;
+    // The window taken away (by its host, or by another client) ends the run as when it is
+    // closed; the display gone fails it.
+    if (watchedWindowGone()) input.quitPending = true;
+    if (input.displayLost.empty()) input.displayLost = displayLoss(window_, input.quitPending);
+    if (!input.displayLost.empty()) input.quitPending = true;
     redrawIfAsked();
     return breakSeen;
 }
@@ -446,6 +456,14 @@ void SdlPlatform::waitForKey(const Screen& screen, Input& input) {
     show(screen);
     if (drainEvents(input)) return;
     while (input.keys.count == 0 && !input.quitPending) {
+        if (display_.socket >= 0) {
+            // On X the wait is on the connection, which also wakes when the display goes away
+            // (SDL's own wait would spin on a closed connection, never telling).
+            if (!eventsArrived(display_))
+                waitForDisplay(display_.socket, Clock::now() + std::chrono::seconds(1));
+            if (drainEvents(input)) return;
+            continue;
+        }
         SDL_Event event;
         if (!SDL_WaitEvent(&event)) {
             SDL_Delay(10); // an error of the event queue: do not spin on it

@@ -91,8 +91,24 @@ class WindowRun {
         return std::nullopt;
     }
 
+    // The same for the whole screen.
+    template <typename Test> std::optional<Picture> awaitScreen(double seconds, Test test) {
+        const auto giveUp = Clock::now() + std::chrono::duration<double>(seconds);
+        while (Clock::now() < giveUp && program_->running()) {
+            auto picture = screenPicture();
+            if (picture && test(*picture)) return picture;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return std::nullopt;
+    }
+
     bool typeKey(const std::string& key);
     bool resize(int width, int height);
+
+    // Ends the X server, or the compositor, under the running program (SIGTERM: the server
+    // closes every connection).
+    void stopServer();
+    void stopCompositor();
 
     ChildProcess& program() { return *program_; }
     Clock::time_point programStarted() const { return programStarted_; }
