@@ -270,12 +270,12 @@ void SdlPlatform::sendAreas(SDL_Surface* surface, const std::uint8_t* pixels,
     int sent = 0;
     for (int i = 0; i < count; ++i) {
         // Unless all is redrawn, the window shows the shown copy: only what differs is written.
+        const std::uint8_t* held = everything ? nullptr : shown_.pixels.data();
         const PixelRect done =
-            thumbnailed_
-                ? convertThumbnailArea(pixels, areas[i], thumbnail_, layout_, canvas->pixels,
-                                       canvas->pitch)
-                : convertArea(pixels, areas[i], colours_, canvas->pixels, canvas->pitch, canvas->w,
-                              canvas->h, placement_, everything ? nullptr : shown_.pixels.data());
+            thumbnailed_ ? convertThumbnailArea(pixels, held, areas[i], thumbnail_, layout_,
+                                                canvas->pixels, canvas->pitch)
+                         : convertArea(pixels, areas[i], colours_, canvas->pixels, canvas->pitch,
+                                       canvas->w, canvas->h, placement_, held);
         if (done.width > 0)
             sentRects_[static_cast<std::size_t>(sent++)] = {done.x, done.y, done.width,
                                                             done.height};
