@@ -84,9 +84,11 @@ TEST_F(ProgramOnWayland, NoWayToShowThePictureFailsInSetGraphicsMode) {
 // The compositor ended under the program in the crawl: the program's failure, where and why,
 // and status 1, not the quiet end of a closed window.
 TEST_F(ProgramOnWayland, CompositorGoneIsAFailure) {
-    run.startProgram(dir.path);
-    ASSERT_TRUE(run.awaitPicture(20, [](const Picture& p) { return crawling(programPart(p)); }))
-        << run.report();
+    run.startProgram(dir.path, "disk", {}, {"--scale", "1"});
+    ASSERT_TRUE(run.awaitPicture(20, [](const Picture& p) {
+        const Picture part = programPart(p);
+        return part.width == 640 && part.height == 480 && crawling(part);
+    })) << run.report();
     run.stopCompositor();
     EXPECT_EQ(run.program().waitFor(10), 1) << run.report();
     const std::string errors = run.programErrors();
