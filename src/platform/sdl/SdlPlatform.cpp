@@ -160,16 +160,17 @@ void SdlPlatform::switchFullscreen() {
     output_.everythingNextTime();
 }
 
-// Opened once the first paced frame is on the screen: finding a sound device can take a tenth
-// of a second where there is none, and the picture should not wait for it.
+// Opened for a tone, and closed again once it has been silent a while (present): a device
+// left open costs every frame, and keeps the desktop's sound server and hardware awake. One
+// that cannot be opened is not looked for again in the run.
 void SdlPlatform::startAudio() {
-    audioTried_ = true;
     std::string why;
     {
         const QuietStderr quiet;
         why = openAudio(audio_);
     }
-    if (!why.empty()) std::fprintf(stderr, "wormfall: no sound: %s\n", why.c_str());
+    audioRefused_ = !why.empty();
+    if (audioRefused_) std::fprintf(stderr, "wormfall: no sound: %s\n", why.c_str());
 }
 
 void SdlPlatform::closeDisplay() {
@@ -177,7 +178,7 @@ void SdlPlatform::closeDisplay() {
     // now and then died of an X error (BadWindow in a SendEvent), with status 1.
     clearQueuedAudio(audio_);
     closeAudio(audio_);
-    audioTried_ = false;
+    audioRefused_ = false;
     // Once the display has gone SDL's teardown would wait for it for ever (for an X window's
     // unmap); the window and SDL's video are left to the end of the process.
     const bool lost = window_ && !displayLoss(window_, true).empty();
@@ -264,7 +265,7 @@ void SdlPlatform::present(const Screen& screen, double period, Input& input) {
     if (!window_) return;
     output_.show(screen);
     inputFresh_ = false;
-    if (!audioTried_ && period > 0 && options_.sound) startAudio();
+    closeAudioWhenIdle(audio_, SDL_GetTicks64());
     if (period <= 0) {
         drainEvents(input);
         return;
@@ -323,6 +324,7 @@ double SdlPlatform::timeOfDay() {
 }
 
 void SdlPlatform::startTone(int frequency, double seconds) {
+    if (audio_.device == 0 && !audioRefused_ && options_.sound) startAudio();
     queueTone(audio_, frequency, seconds);
 }
 

@@ -67,7 +67,7 @@ class SdlPlatform final : public Platform {
     SDL_Window* window_ = nullptr;
     bool videoStarted_ = false;
     SdlAudio audio_;
-    bool audioTried_ = false; // the audio device is opened at the first paced frame
+    bool audioRefused_ = false; // the audio device could not be opened: no sound this run
 
     WindowOutput output_;
     DisplayConnection display_; // the X connection, waited on between frames; none off X
