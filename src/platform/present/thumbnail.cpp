@@ -1,6 +1,7 @@
 #include "thumbnail.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "palette.h"
 #include "screen/Screen.h"
@@ -84,6 +85,17 @@ void sumAnew(const std::uint8_t* pixels, Thumbnail& thumbnail, int x0, int x1, i
     }
 }
 
+// Above this many screen pixels under a thumbnail pixel, a frame's changes are cheaper to add
+// than the pixels over them to sum anew (measured with crawlFrameThumbnail).
+constexpr int blockForChanges = 32;
+
+bool sameEight(const std::uint8_t* a, const std::uint8_t* b) {
+    std::uint64_t left, right;
+    std::memcpy(&left, a, sizeof left);
+    std::memcpy(&right, b, sizeof right);
+    return left == right;
+}
+
 // Each pixel of `area` that differs from `held` moves the sums of the thumbnail pixels it lies
 // in by its change of colour times its weight there. Unsigned arithmetic wraps, and the sums
 // it ends with are those of the pixels, so a fall in colour needs no sign.
@@ -102,6 +114,12 @@ void addChanges(const std::uint8_t* pixels, const std::uint8_t* held, PixelRect 
         const std::size_t row = static_cast<std::size_t>(y) * screenWidth;
         for (int x = xFrom; x < xTo; ++x) {
             const std::size_t i = row + static_cast<std::size_t>(x);
+            // A changed area is mostly what it was (thin worm lines in a box): eight pixels
+            // the same are passed over at once.
+            if (x + 8 <= xTo && sameEight(pixels + i, held + i)) {
+                x += 7;
+                continue;
+            }
             if (pixels[i] == held[i]) continue;
             const VgaColour& now = vgaPalette[pixels[i] & 15];
             const VgaColour& was = vgaPalette[held[i] & 15];
@@ -143,6 +161,7 @@ Thumbnail fitThumbnail(int width, int height) {
     thumbnail.originY = (height - down) / 2;
     thumbnail.across = mapAxis(screenWidth, across);
     thumbnail.down = mapAxis(screenHeight, down);
+    thumbnail.fromChanges = screenWidth * screenHeight > blockForChanges * across * down;
     return thumbnail;
 }
 
@@ -161,9 +180,9 @@ PixelRect convertThumbnailArea(const std::uint8_t* pixels, const std::uint8_t* h
         thumbnail.sums.resize(static_cast<std::size_t>(ax.size) * ay.size * 3);
         sumAnew(held ? held : pixels, thumbnail, 0, ax.size, 0, ay.size);
     }
-    if (held)
+    if (held && thumbnail.fromChanges)
         addChanges(pixels, held, area, thumbnail);
-    else if (!fresh)
+    else if (!fresh || held)
         sumAnew(pixels, thumbnail, x0, x1, y0, y1);
 
     // Each thumbnail pixel's products of weights add up to 640 x 480.

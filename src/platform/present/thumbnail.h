@@ -5,7 +5,7 @@
 // The weights are whole numbers worked out once per size, so the averages are exact. Each
 // thumbnail pixel's weighted sums are kept from frame to frame, so that a frame costs what
 // changed in it, not the whole screen area under each thumbnail pixel it reaches (in a 1 x 1
-// window, every changed area would reach the whole screen).
+// window, every changed area would reach the whole screen), where that is the cheaper way.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +37,9 @@ struct Thumbnail {
     // Red, green and blue, weighted, of each thumbnail pixel (row by row) as last converted;
     // empty until a conversion has made all of them.
     std::vector<std::uint32_t> sums;
+    // Whether the sums follow a frame's changed pixels (where a thumbnail pixel covers many
+    // screen pixels) or are summed anew over the thumbnail pixels a changed area reaches.
+    bool fromChanges = false;
 };
 
 // Where each colour channel lies in a 32-bit destination pixel, and the bits that make it
