@@ -7,7 +7,9 @@ void checkBreak(const Services& sv) {
         leaveRun({0, EndReason::breakKey, {}, {}});
 }
 
-void endIfRequested(const Services& sv) {
+void endIfRequested(const Services& sv, const char* where) {
+    if (!sv.input.displayLost.empty()) [[unlikely]]
+        failService("Illegal function call", where, sv.input.displayLost);
     if (sv.input.quitPending) [[unlikely]]
         leaveRun({0, EndReason::closed, {}, {}});
     if (!sv.input.scriptEnded.empty()) [[unlikely]]
