@@ -34,7 +34,7 @@ struct Input {
     // The display went away, and why: the run fails (quitPending is set with it, so that every
     // wait ends).
     std::string displayLost;
-    std::string scriptEnded;   // the memory backend's key script or frame limit ran out: which
+    std::string scriptEnded; // the memory backend's key script or frame limit ran out: which
 };
 
 } // namespace wormfall
