@@ -12,10 +12,15 @@ needs() {
     fi
   done
   ((${#missing[@]} == 0)) && return 0
+  skip "missing ${missing[*]} (scripts/install-deps test installs it)"
+}
+
+# skip REASON: skips the check, or fails it under CI=true.
+skip() {
   if [[ ${CI:-} == true ]]; then
-    echo "$(basename "$0"): FAILED: missing under CI=true: ${missing[*]}" >&2
+    echo "$(basename "$0"): FAILED under CI=true: $1" >&2
     exit 1
   fi
-  echo "$(basename "$0"): skipped: missing ${missing[*]} (scripts/install-deps test installs it)" >&2
+  echo "$(basename "$0"): skipped: $1" >&2
   exit 77
 }
