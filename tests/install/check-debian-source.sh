@@ -23,12 +23,13 @@ cp -r "$here/debian" "$tree/debian"
 cp "$source/data/changelog" "$tree/debian/changelog"
 cp "$build/copyright" "$tree/debian/copyright"
 cp "$source/data/wormfall.lintian-overrides" "$tree/debian/wormfall.lintian-overrides"
+# The source package first, from the clean tree.
+(cd "$work" && dpkg-source -b wormfall-0.1.0) >"$work/log" 2>&1 || { tail -n 20 "$work/log"; exit 1; }
 # Offline: no proxy and no address that leads anywhere.
 (cd "$tree" && env http_proxy=http://127.0.0.1:9 https_proxy=http://127.0.0.1:9 \
-  dpkg-buildpackage -us -uc -b) >"$work/log" 2>&1 || {
+  dpkg-buildpackage -us -uc -b) >>"$work/log" 2>&1 || {
   grep -E -A20 '^[0-9]+: .*Failure$' "$work/log" | head -n 80; tail -n 40 "$work/log"; exit 1; }
 grep -E '(tests passed|tests failed)' "$work/log" || fail "dh_auto_test ran no ctest"
-(cd "$work" && dpkg-source -b wormfall-0.1.0) >>"$work/log" 2>&1 || { tail -n 20 "$work/log"; exit 1; }
 
 debs=("$work"/wormfall_*.deb)
 deb=${debs[0]}

@@ -6,10 +6,12 @@
 # builds it, `make install DESTDIR=...` puts every file under the prefix's folders and nowhere
 # else (no usr/usr), the program in /usr/bin, xscreensaver's link relative and leading to it,
 # and the saver entries naming it. The relative value stays relative in the cache, typed or not.
+# A cross build (CMAKE_SYSTEM_NAME given) stops at configure time without an emulator for the
+# generators that run at build time, and runs them through the one it is given.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/needs.sh"
-needs cmake make
+needs cmake make ninja
 source=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -39,4 +41,15 @@ cmake -S "$source" -B typed -DWORMFALL_INSTALL_GAMESDIR:PATH=bin -DBUILD_TESTING
   && cmake typed >>log 2>&1 || { cat log; exit 1; }
 grep -qx 'WORMFALL_INSTALL_GAMESDIR:PATH=bin' typed/CMakeCache.txt \
   || fail "the typed games' folder became $(grep '^WORMFALL_INSTALL_GAMESDIR' typed/CMakeCache.txt)"
+
+cmake -S "$source" -B cross -G Ninja -DCMAKE_SYSTEM_NAME=Linux -DBUILD_TESTING=OFF >log 2>&1 \
+  && fail "a cross build without an emulator configures"
+grep -q 'CMAKE_CROSSCOMPILING_EMULATOR to a program' log || { cat log; fail "no word of the emulator"; }
+rm -rf cross
+cmake -S "$source" -B cross -G Ninja -DCMAKE_SYSTEM_NAME=Linux -DBUILD_TESTING=OFF \
+  -DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/env >log 2>&1 || { cat log; exit 1; }
+for output in generated/vgaFont.cpp icons/48x48/wormfall.png icons/scalable/wormfall.svg; do
+  ninja -C cross -t commands "$output" | tail -n 1 | grep -q ' /usr/bin/env [^ ]*/wormfall[-_]' \
+    || fail "the cross build does not make $output through its emulator"
+done
 exit "$status"

@@ -16,7 +16,8 @@ trap 'rm -rf "$work"' EXIT
 status=0
 fail() { echo "$*"; status=1; }
 built=()
-for folder in one/wormfall "two/a longer path/wf"; do
+# No space in either: dpkg-buildflags maps no folder whose path has one (run-package warns).
+for folder in one/wormfall two/a-longer-path/wf; do
   bash "$here/copy-sources.sh" "$source" "$work/$folder"
   deb=$("$work/$folder/run-package" 2>"$work/log") || { tail -n 30 "$work/log"; exit 1; }
   built+=("$deb")
