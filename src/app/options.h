@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop/desktop.h"
 #include "platform/options/commandLine.h"
-#include "platform/sdl/desktop.h"
 #include "saverOptions.h"
 
 namespace wormfall {

@@ -7,7 +7,7 @@ namespace {
 
 void tellWatcher(Services& sv, Moment moment, double seconds) {
     sv.moment = moment;
-    if (sv.watcher) sv.watcher->shown(moment, seconds, sv.screen, sv.input);
+    if (sv.watcher) sv.watcher->presenting(moment, seconds, sv.screen, sv.input);
     endIfRequested(sv);
 }
 
@@ -27,7 +27,7 @@ void presentFrame(Services& sv, Moment moment, double seconds) {
 }
 
 void showConsole(Services& sv) {
-    tellWatcher(sv, {Phase::ending, 0}, 0.0);
+    tellWatcher(sv, {Phase::closingWords, 0}, 0.0);
     sv.platform->present(sv.screen, 0.0, sv.input);
     clearMarks(sv.screen);
     endIfRequested(sv);
