@@ -8,6 +8,8 @@
 # entries draw the same). xsecurelock's module is a shell script that runs the installed program
 # with --root.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/needs.sh"
+needs xmllint desktop-file-validate
 build=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
