@@ -3,7 +3,9 @@
 // worm step's points stay in registers and the length of its body is known.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 
 #include "linePixels.h"
@@ -11,6 +13,30 @@
 namespace wormfall {
 
 namespace linePixels {
+
+// The box around a chain's points, with `first` and `second` (the points before the chain's two
+// halves); true when they all lie on the screen (exactly when the box does), and then the box is
+// kept for marking its tiles.
+[[gnu::always_inline]] inline bool markChainInside(Screen& screen, Point first, Point second,
+                                                   std::span<const Point> erased,
+                                                   std::span<const Point> drawn) {
+    int left = first.x, top = first.y, right = first.x, bottom = first.y;
+    const auto widen = [&](Point p) {
+        left = std::min(left, p.x);
+        top = std::min(top, p.y);
+        right = std::max(right, p.x);
+        bottom = std::max(bottom, p.y);
+    };
+    widen(second);
+    for (const Point p : erased)
+        widen(p);
+    for (const Point p : drawn)
+        widen(p);
+    if ((left | top) < 0 || right >= screenWidth || bottom >= screenHeight) return false;
+    keepBox(screen, {static_cast<std::int16_t>(left), static_cast<std::int16_t>(top),
+                     static_cast<std::int16_t>(right), static_cast<std::int16_t>(bottom)});
+    return true;
+}
 
 // The chain line by line, as drawLine draws each: for a chain off the screen in part or with a
 // colour to limit or refuse. Out of line, so that the common path stays small.

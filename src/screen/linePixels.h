@@ -7,7 +7,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <span>
 
 #include "Draw.h"
 #include "touchedTiles.h"
@@ -17,29 +16,6 @@ namespace wormfall::linePixels {
 inline bool inside(Point p) {
     return static_cast<unsigned>(p.x) < static_cast<unsigned>(screenWidth) &&
            static_cast<unsigned>(p.y) < static_cast<unsigned>(screenHeight);
-}
-
-// The box around a chain's points, with `first` and `second` (the points before the chain's two
-// halves); true when they all lie on the screen (exactly when the box does), and then the tiles
-// under the box are marked once for the whole chain.
-[[gnu::always_inline]] inline bool markChainInside(Screen& screen, Point first, Point second,
-                                                   std::span<const Point> erased,
-                                                   std::span<const Point> drawn) {
-    int left = first.x, top = first.y, right = first.x, bottom = first.y;
-    const auto widen = [&](Point p) {
-        left = std::min(left, p.x);
-        top = std::min(top, p.y);
-        right = std::max(right, p.x);
-        bottom = std::max(bottom, p.y);
-    };
-    widen(second);
-    for (const Point p : erased)
-        widen(p);
-    for (const Point p : drawn)
-        widen(p);
-    if ((left | top) < 0 || right >= screenWidth || bottom >= screenHeight) return false;
-    markInside(screen, left, top, right, bottom);
-    return true;
 }
 
 // The shorter axis moves by floor(k * minor / major + 3/4) at step k of the longer axis.

@@ -22,6 +22,7 @@ void prepareSweep(AnimationState& st) {
     cosSinSingles(std::span(table.angle).first(n), std::span(table.cos).first(n),
                   std::span(table.sin).first(n));
     table.worms = worms;
+    table.taken = 0;
 }
 
 } // namespace wormfall

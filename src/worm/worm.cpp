@@ -90,7 +90,6 @@ struct Placing {
     return old;
 }
 
-
 // The new points are worked out and swapped into the ring for the old ones first, then the old
 // segments are erased and the new ones drawn, point by point.
 void drawBody(Screen& screen, AnimationState& st, const WaveShape& shape, const Placing& placing,
@@ -144,17 +143,20 @@ void drawWorm(Services& sv, AnimationState& st, float anchorX, float anchorY, fl
     const int drawColour = roundToInt(colour);
     const int ringLength = static_cast<int>(segmentCount) * st.wormCount;
     const WaveShape* const shape = knownWaveShape(segmentCount, spacing, amplitude);
-    // The sweep's table is by worm: the one whose slots come next, five to a worm in the two
-    // shapes the animation draws.
-    const int firstSlot = st.ringCursor + 1 > ringLength ? 1 : st.ringCursor + 1;
-    const int worm = shape ? (firstSlot - 1) / shapePoints + 1 : 0;
-    const WormTrig trig = wormTrig(st.sweepAngles, worm, axisAngle(turnSign, st.turnAngle, heading),
+    const WormTrig trig = wormTrig(st.sweepAngles, axisAngle(turnSign, st.turnAngle, heading),
                                    swingAngle(wavePhase, st.waveClock));
     const Placing placing{anchorX, anchorY, trig.axis, trig.swing};
     if (shape)
         drawBody(sv.screen, st, *shape, placing, ringLength, drawColour);
     else
         drawBody(sv.screen, st, segmentCount, spacing, amplitude, placing, ringLength, drawColour);
+}
+
+void drawTableWorm(Services& sv, AnimationState& st, int worm) {
+    const WormTable& w = st.worms;
+    drawWorm(sv, st, w.anchorX[worm], w.anchorY[worm], crawlWorm.segmentCount, crawlWorm.spacing,
+             crawlWorm.amplitude, w.heading[worm], w.wavePhase[worm], w.turnSign[worm],
+             w.colour[worm]);
 }
 
 } // namespace wormfall
