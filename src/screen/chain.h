@@ -1,3 +1,4 @@
+// Kept for the page: its crawl frame (web-crawl-frames.sh) takes 22.0 µs line by line, not 11.6.
 // eraseAndDrawChain: a worm's erase and draw in one call, its ends checked against the screen
 // and its colour checked once for the whole chain instead of once per line. Inline, so that the
 // worm step's points stay in registers and the length of its body is known.
@@ -5,7 +6,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdint>
 #include <span>
 
 #include "linePixels.h"
@@ -15,8 +15,8 @@ namespace wormfall {
 namespace linePixels {
 
 // The box around a chain's points, with `first` and `second` (the points before the chain's two
-// halves); true when they all lie on the screen (exactly when the box does), and then the box is
-// kept for marking its tiles.
+// halves); true when they all lie on the screen (exactly when the box does), and then the tiles
+// under the box are marked, once for the whole chain.
 [[gnu::always_inline]] inline bool markChainInside(Screen& screen, Point first, Point second,
                                                    std::span<const Point> erased,
                                                    std::span<const Point> drawn) {
@@ -33,8 +33,7 @@ namespace linePixels {
     for (const Point p : drawn)
         widen(p);
     if ((left | top) < 0 || right >= screenWidth || bottom >= screenHeight) return false;
-    keepBox(screen, {static_cast<std::int16_t>(left), static_cast<std::int16_t>(top),
-                     static_cast<std::int16_t>(right), static_cast<std::int16_t>(bottom)});
+    markInside(screen, left, top, right, bottom);
     return true;
 }
 

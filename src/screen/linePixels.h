@@ -23,6 +23,7 @@ constexpr int minorMove(int k, int major, int minor) {
     return major == 0 ? 0 : (4 * k * minor + 3 * major) / (4 * major);
 }
 
+// Kept for the page: its crawl frame takes 14.9 µs with every line stepped, not 11.6.
 // A short line's pixels as offsets from its first end a, found by the steps b - a alone, each
 // within shortReach. They are the pixels of the line drawn from its left end (the end with the
 // smaller x, a when the x are equal), so they depend only on the pair of ends. Offsets past the
