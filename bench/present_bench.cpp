@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "driver/phases.h"
 #include "platform/present/changes.h"
 #include "platform/present/convert.h"
 #include "platform/present/palette.h"
@@ -73,7 +74,7 @@ void crawlFrameChangesConverted(benchmark::State& state) {
     auto shown = shownCopyOf(screen);
     long rects = 0, converted = 0, tiles = 0;
     for (auto _ : state) {
-        crawlSweep(*run);
+        crawlSweep(run->sv, run->st);
         const TileMarks marks = touchedTilesOf(screen);
         for (const std::uint64_t band : marks)
             tiles += std::popcount(band);
@@ -113,7 +114,7 @@ void crawlFrameThumbnail(benchmark::State& state) {
                          dest.data(), width * 4);
     long written = 0;
     for (auto _ : state) {
-        crawlSweep(*run);
+        crawlSweep(run->sv, run->st);
         const int count = findChanges(*shown, pixels, touchedTilesOf(screen));
         for (int k = 0; k < count; ++k) {
             const PixelRect done = convertThumbnailArea(pixels, shown->pixels.data(),

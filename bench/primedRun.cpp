@@ -4,7 +4,6 @@
 
 #include "driver/phases.h"
 #include "screen/Draw.h"
-#include "worm/worm.h"
 
 namespace wormfall {
 
@@ -20,21 +19,9 @@ std::unique_ptr<PrimedRun> makePrimedRun(int crawlFrames) {
     return run;
 }
 
-void crawlSweep(PrimedRun& run) {
-    AnimationState& st = run.st;
-    const WormTable& w = st.worms;
-    st.turnAngle = st.turnAngle + 0.08f;
-    if (st.turnAngle > 6.28f) st.turnAngle = 0;
-    st.waveClock = st.waveClock + 0.2f;
-    prepareSweep(st);
-    for (int i = 1; i <= st.wormCount; ++i)
-        drawWorm(run.sv, st, w.anchorX[i], w.anchorY[i], 5, 5, 7, w.heading[i], w.wavePhase[i],
-                 w.turnSign[i], w.colour[i]);
-}
-
 std::vector<LineCall> recordCrawlSweep(PrimedRun& run) {
     const BodyRing before = run.st.ring;
-    crawlSweep(run);
+    crawlSweep(run.sv, run.st);
     const BodyRing& after = run.st.ring;
     std::vector<LineCall> calls;
     calls.reserve(500);
@@ -59,7 +46,7 @@ CrawlRecording::CrawlRecording() {
     rewind();
     faithful = true;
     for (const auto& calls : sweeps) {
-        crawlSweep(*run);
+        crawlSweep(run->sv, run->st);
         for (const LineCall& c : calls)
             drawLine(*replay, c.x1, c.y1, c.x2, c.y2, c.colour);
         faithful = faithful && replay->pixels == run->sv.screen.pixels;
@@ -86,7 +73,7 @@ InTurn timeInTurn(benchmark::State& state, CrawlRecording& rec, std::size_t bloc
     for (auto _ : state) {
         const auto t0 = Clock::now();
         for (std::size_t k = 0; k < block; ++k)
-            crawlSweep(*rec.run);
+            crawlSweep(rec.run->sv, rec.run->st);
         const auto t1 = Clock::now();
         for (std::size_t k = 0; k < block; ++k)
             theirs(f + k);

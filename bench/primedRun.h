@@ -26,10 +26,6 @@ struct PrimedRun {
 // Worms filled from a fixed seed, primed, then `crawlFrames` whole crawl frames.
 std::unique_ptr<PrimedRun> makePrimedRun(int crawlFrames);
 
-// One crawl frame's drawing: the turn and the wave clock advanced as the frame does, then the
-// 50 worm steps (500 line calls). The nudge and the poll are left out.
-void crawlSweep(PrimedRun& run);
-
 // One line call as a worm step makes it.
 struct LineCall {
     std::int16_t x1, y1, x2, y2;

@@ -14,15 +14,13 @@ namespace {
 void drawWormStep(benchmark::State& state) {
     auto run = makePrimedRun(60);
     AnimationState& st = run->st;
-    const WormTable& w = st.worms;
     const int i = 17;
     for (auto _ : state) {
         st.ringCursor = 5 * (i - 1);
         st.waveClock = st.waveClock + 0.2f;
         st.turnAngle = st.turnAngle + 0.08f;
         if (st.turnAngle > 6.28f) st.turnAngle = 0;
-        drawWorm(run->sv, st, w.anchorX[i], w.anchorY[i], 5, 5, 7, w.heading[i], w.wavePhase[i],
-                 w.turnSign[i], w.colour[i]);
+        drawTableWorm(run->sv, st, i);
     }
     benchmark::DoNotOptimize(run->sv.screen.pixels.data());
     state.SetItemsProcessed(state.iterations());
@@ -33,7 +31,7 @@ void drawWormStep(benchmark::State& state) {
 void crawlSweepBench(benchmark::State& state) {
     auto run = makePrimedRun(60);
     for (auto _ : state)
-        crawlSweep(*run);
+        crawlSweep(run->sv, run->st);
     benchmark::DoNotOptimize(run->sv.screen.pixels.data());
     state.SetItemsProcessed(state.iterations());
     state.counters["lines"] = benchmark::Counter(500.0 * static_cast<double>(state.iterations()),

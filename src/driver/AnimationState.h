@@ -30,10 +30,12 @@ struct BodyRing {
 };
 
 // The worm steps' angles for the sweep about to be drawn, with their cosines and sines, worked
-// out for all worms at once by prepareSweep. A worm step takes its entry only when its own
-// angles are exactly the entry's, so a table left from another sweep is merely not used.
+// out for all worms at once by prepareSweep. The steps take the entries in turn and use one only
+// when their own angles are exactly the entry's, so a table left from another sweep, or a step
+// out of turn, merely works its own out.
 struct SweepAngles {
     int worms = 0; // entries for worms 1 to worms
+    int taken = 0; // entries the steps have taken since prepareSweep
     // Worm i's axis angle at 2 (i - 1), its swing angle at 2 (i - 1) + 1.
     std::array<float, 2 * maxWorms> angle{}, cos{}, sin{};
 };

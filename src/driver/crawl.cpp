@@ -46,17 +46,19 @@ void nudge(Services& sv, AnimationState& st) {
 
 } // namespace
 
-void crawlFrame(Services& sv, AnimationState& st) {
-    const int frame = ++st.crawlFrames;
-    sv.moment = {Phase::crawl, frame};
+void crawlSweep(Services& sv, AnimationState& st) {
     st.turnAngle = st.turnAngle + turnStep;
     if (st.turnAngle > turnWrap) st.turnAngle = 0;
     st.waveClock = st.waveClock + waveStep;
     prepareSweep(st);
-    const WormTable& w = st.worms;
     for (int i = 1; i <= st.wormCount; ++i)
-        drawWorm(sv, st, w.anchorX[i], w.anchorY[i], crawlWorm.segmentCount, crawlWorm.spacing,
-                 crawlWorm.amplitude, w.heading[i], w.wavePhase[i], w.turnSign[i], w.colour[i]);
+        drawTableWorm(sv, st, i);
+}
+
+void crawlFrame(Services& sv, AnimationState& st) {
+    const int frame = ++st.crawlFrames;
+    sv.moment = {Phase::crawl, frame};
+    crawlSweep(sv, st);
     nudge(sv, st);
     presentFrame(sv, {Phase::crawl, frame}, crawlFrameSeconds);
     st.polledKey = pollKey(sv);

@@ -18,12 +18,6 @@ constexpr float toneTicks = 0.2f;
 constexpr float riseStartY = 400.0f;
 constexpr float riseLastY = 10.0f; // the rise stops after the first placement below this
 
-void drawFinaleWorm(Services& sv, AnimationState& st, int i) {
-    const WormTable& w = st.worms;
-    drawWorm(sv, st, w.anchorX[i], w.anchorY[i], crawlWorm.segmentCount, crawlWorm.spacing,
-             crawlWorm.amplitude, w.heading[i], w.wavePhase[i], w.turnSign[i], w.colour[i]);
-}
-
 } // namespace
 
 void finaleStart(Services& sv, AnimationState& st) {
@@ -37,7 +31,7 @@ void hop(Services& sv, AnimationState& st) {
     prepareSweep(st);
     for (int i = 1; i <= st.wormCount; ++i) {
         st.worms.anchorY[i] = st.worms.anchorY[i] - hopHeight;
-        drawFinaleWorm(sv, st, i);
+        drawTableWorm(sv, st, i);
     }
     presentFrame(sv, {Phase::hop, 0}, crawlFrameSeconds);
 }
@@ -45,7 +39,7 @@ void hop(Services& sv, AnimationState& st) {
 void fallStep(Services& sv, AnimationState& st, int i) {
     WormTable& w = st.worms;
     st.fallSpeed = st.fallSpeed * fallGrowth;
-    drawFinaleWorm(sv, st, i); // the draw comes before the move
+    drawTableWorm(sv, st, i); // the draw comes before the move
     w.anchorY[i] = w.anchorY[i] + st.fallSpeed;
     if (w.anchorY[i] > landingLine) {
         w.anchorY[i] = groundLine;

@@ -12,6 +12,7 @@ inline constexpr const char* creditText = "Sia programa parase Quorvintas";
 void startUp(Services& sv, AnimationState& st);           // screen, seed, figure, clear
 void fillWormTable(Services& sv, AnimationState& st);     // 300 draws, six per worm
 void primingSweep(Services& sv, AnimationState& st);      // one black sweep that fills the ring
+void crawlSweep(Services& sv, AnimationState& st);        // a frame's turn, wave and 50 worms
 void crawlFrame(Services& sv, AnimationState& st);        // one frame, nudge and poll included
 void crawlPhase(Services& sv, AnimationState& st);        // frames until a key
 void showCreditIfAsked(Services& sv, AnimationState& st); // the credit line for "?"

@@ -27,11 +27,6 @@ static_assert(tileColumns <= 64, "a band of tiles is one 64-bit word");
 // A bit per tile, band by band (bit c of band r is the tile at column c, row r).
 using TileMarks = std::array<std::uint64_t, tileRows>;
 
-// A box of pixels, both corners included.
-struct TouchedBox {
-    std::int16_t left, top, right, bottom;
-};
-
 struct Point {
     int x = 0;
     int y = 0;
@@ -46,12 +41,8 @@ struct Screen {
     int textColumn = 1; // 1..80
     int textColour = 15;
     // Where the pixel services wrote since the screen was last shown: every changed pixel lies
-    // in a marked tile or in one of the boxes not yet folded into the marks (a worm's chain
-    // leaves a box: one store instead of a band loop in the sweep). touchedTilesOf (in
-    // touchedTiles.h) gives both as marks; showing the screen clears them.
+    // in a marked tile (touchedTiles.h). Showing the screen clears the marks.
     TileMarks touchedTiles{};
-    std::array<TouchedBox, 64> touchedBoxes{};
-    int touchedBoxCount = 0;
 };
 
 inline std::uint8_t pixelAt(const Screen& screen, int x, int y) {

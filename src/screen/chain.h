@@ -1,8 +1,10 @@
+// Kept for the page: its crawl frame (web-crawl-frames.sh) takes 22.0 µs line by line, not 11.6.
 // eraseAndDrawChain: a worm's erase and draw in one call, its ends checked against the screen
 // and its colour checked once for the whole chain instead of once per line. Inline, so that the
 // worm step's points stay in registers and the length of its body is known.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <span>
 
@@ -11,6 +13,29 @@
 namespace wormfall {
 
 namespace linePixels {
+
+// The box around a chain's points, with `first` and `second` (the points before the chain's two
+// halves); true when they all lie on the screen (exactly when the box does), and then the tiles
+// under the box are marked, once for the whole chain.
+[[gnu::always_inline]] inline bool markChainInside(Screen& screen, Point first, Point second,
+                                                   std::span<const Point> erased,
+                                                   std::span<const Point> drawn) {
+    int left = first.x, top = first.y, right = first.x, bottom = first.y;
+    const auto widen = [&](Point p) {
+        left = std::min(left, p.x);
+        top = std::min(top, p.y);
+        right = std::max(right, p.x);
+        bottom = std::max(bottom, p.y);
+    };
+    widen(second);
+    for (const Point p : erased)
+        widen(p);
+    for (const Point p : drawn)
+        widen(p);
+    if ((left | top) < 0 || right >= screenWidth || bottom >= screenHeight) return false;
+    markInside(screen, left, top, right, bottom);
+    return true;
+}
 
 // The chain line by line, as drawLine draws each: for a chain off the screen in part or with a
 // colour to limit or refuse. Out of line, so that the common path stays small.

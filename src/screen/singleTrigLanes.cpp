@@ -115,49 +115,14 @@ void cosSinTwoLanes(std::span<const float> angles, std::span<float> cos, std::sp
     cosSinInLanes<2>(angles, cos, sin);
 }
 
-#if defined(__x86_64__)
-[[gnu::target("avx2")]] void cosSinFourLanes(std::span<const float> angles, std::span<float> cos,
-                                             std::span<float> sin) {
-    cosSinInLanes<4>(angles, cos, sin);
-}
-#endif
-
 } // namespace
-
-bool trigLanesAvailable(TrigLanes lanes) {
-    switch (lanes) {
-    case TrigLanes::one:
-    case TrigLanes::two:
-        return true;
-    case TrigLanes::four:
-#if defined(__x86_64__)
-        return __builtin_cpu_supports("avx2");
-#else
-        return false;
-#endif
-    }
-    return false;
-}
-
-TrigLanes widestTrigLanes() {
-    return trigLanesAvailable(TrigLanes::four) ? TrigLanes::four : TrigLanes::two;
-}
 
 void cosSinSingles(TrigLanes lanes, std::span<const float> angles, std::span<float> cos,
                    std::span<float> sin) {
-    if (!trigLanesAvailable(lanes)) lanes = widestTrigLanes();
-    switch (lanes) {
-    case TrigLanes::one:
-        return cosSinOneByOne(angles, cos, sin);
-    case TrigLanes::two:
-        return cosSinTwoLanes(angles, cos, sin);
-    case TrigLanes::four:
-#if defined(__x86_64__)
-        return cosSinFourLanes(angles, cos, sin);
-#else
-        return cosSinTwoLanes(angles, cos, sin);
-#endif
-    }
+    if (lanes == TrigLanes::one)
+        cosSinOneByOne(angles, cos, sin);
+    else
+        cosSinTwoLanes(angles, cos, sin);
 }
 
 } // namespace wormfall

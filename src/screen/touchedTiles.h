@@ -31,32 +31,9 @@ inline void markInside(Screen& screen, int left, int top, int right, int bottom)
     markInside(screen.touchedTiles, left, top, right, bottom);
 }
 
-// Marks the tiles under the boxes the screen has kept so far.
-inline void markKeptBoxes(TileMarks& marks, const Screen& screen) {
-    for (int k = 0; k < screen.touchedBoxCount; ++k) {
-        const TouchedBox& box = screen.touchedBoxes[static_cast<std::size_t>(k)];
-        markInside(marks, box.left, box.top, box.right, box.bottom);
-    }
-}
-
-// The boxes kept so far, folded into the marks.
-[[gnu::noinline]] inline void foldBoxes(Screen& screen) {
-    markKeptBoxes(screen.touchedTiles, screen);
-    screen.touchedBoxCount = 0;
-}
-
-// Keeps a box on the screen for marking later, folding the kept ones in when there is no room.
-[[gnu::always_inline]] inline void keepBox(Screen& screen, TouchedBox box) {
-    if (screen.touchedBoxCount == static_cast<int>(screen.touchedBoxes.size())) [[unlikely]]
-        foldBoxes(screen);
-    screen.touchedBoxes[static_cast<std::size_t>(screen.touchedBoxCount++)] = box;
-}
-
-// The marks with the kept boxes folded in: what a backend looks at.
+// The marks: what a backend looks at.
 inline TileMarks touchedTilesOf(const Screen& screen) {
-    TileMarks marks = screen.touchedTiles;
-    markKeptBoxes(marks, screen);
-    return marks;
+    return screen.touchedTiles;
 }
 
 inline void markWholeScreen(Screen& screen) {
@@ -66,7 +43,6 @@ inline void markWholeScreen(Screen& screen) {
 // Once the platform has been handed the screen to show, the marks start afresh.
 inline void clearMarks(Screen& screen) {
     screen.touchedTiles.fill(0);
-    screen.touchedBoxCount = 0;
 }
 
 } // namespace wormfall

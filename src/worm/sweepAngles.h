@@ -28,12 +28,12 @@ struct WormTrig {
     return {cosSinSingle(axis), cosSinSingle(swing).cos};
 }
 
-// Worm `worm`'s entry when it holds exactly these angles (compared bit for bit, so that even the
-// sign of a zero is the entry's), else the cosines and sines worked out here.
-[[gnu::always_inline]] inline WormTrig wormTrig(const SweepAngles& table, int worm, float axis,
-                                                float swing) {
-    if (worm >= 1 && worm <= table.worms) {
-        const auto k = static_cast<std::size_t>(2 * (worm - 1));
+// The table's next entry when it holds exactly these angles (compared bit for bit, so that even
+// the sign of a zero is the entry's), else the cosines and sines worked out here. Each step takes
+// an entry, used or not, so the k-th step after prepareSweep meets entry k.
+[[gnu::always_inline]] inline WormTrig wormTrig(SweepAngles& table, float axis, float swing) {
+    if (table.taken < table.worms) {
+        const auto k = static_cast<std::size_t>(2 * table.taken++);
         if (std::bit_cast<std::uint32_t>(table.angle[k]) == std::bit_cast<std::uint32_t>(axis) &&
             std::bit_cast<std::uint32_t>(table.angle[k + 1]) == std::bit_cast<std::uint32_t>(swing))
             return {{table.cos[k], table.sin[k]}, table.cos[k + 1]};

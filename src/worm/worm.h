@@ -27,4 +27,8 @@ void drawWorm(Services& sv, AnimationState& st, float anchorX, float anchorY, fl
               float spacing, float amplitude, float heading, float wavePhase, float turnSign,
               float colour);
 
+// drawWorm for worm `worm` as the worm table holds it, in the crawl's shape: the call of every
+// crawl frame, the hop and the fall.
+void drawTableWorm(Services& sv, AnimationState& st, int worm);
+
 } // namespace wormfall

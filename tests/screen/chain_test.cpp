@@ -2,7 +2,6 @@
 // one, on and off the screen, for short and long segments and for any colour.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <memory>
 #include <random>
@@ -10,7 +9,6 @@
 
 #include "screen/Draw.h"
 #include "screen/chain.h"
-#include "screen/fivePointChain.h"
 #include "screen/touchedTiles.h"
 #include "support/refusal.h"
 
@@ -105,28 +103,6 @@ TEST(Chain, GivesThePixelsAndCursorOfItsLinesOneByOne) {
             eraseAndDrawChain(screen, c.erasedFrom, c.drawnFrom, c.erased, c.drawn, c.colour);
         });
 }
-
-#if defined(__SSE2__)
-FivePoints lanesOf(const std::vector<Point>& p) {
-    const auto at = [&](std::size_t k) { return p[std::min<std::size_t>(k, 4)]; };
-    const auto x = [&](std::size_t k) { return static_cast<short>(at(k).x); };
-    const auto y = [&](std::size_t k) { return static_cast<short>(at(k).y); };
-    return {_mm_setr_epi16(x(0), x(1), x(2), x(3), x(4), x(5), x(6), x(7)),
-            _mm_setr_epi16(y(0), y(1), y(2), y(3), y(4), y(5), y(6), y(7))};
-}
-
-// Five points a chain, from its first point, in lanes.
-TEST(Chain, FivePointsInLanesGiveThePixelsOfTheirLines) {
-    checkAgainstOneByOne(
-        16,
-        [](std::mt19937& rng, const Spread& spread, int) {
-            return randomChains(rng, spread, 5, true);
-        },
-        [](Screen& screen, const Chains& c) {
-            eraseAndDrawFivePoints(screen, lanesOf(c.erased), lanesOf(c.drawn), c.colour);
-        });
-}
-#endif
 
 // A refused colour fails as drawLine does, at the first new segment, after the first erase.
 TEST(Chain, RefusesANegativeColourAfterTheFirstErase) {

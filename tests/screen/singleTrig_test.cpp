@@ -1,6 +1,6 @@
-// The fast cosine and sine give exactly the library's singles, on every path: one argument at a
+// The fast cosine and sine give exactly the library's singles, on both paths: one argument at a
 // time and in vector lanes. (tools/check/check-trig.sh tries every argument below 2^20 on
-// every path; this samples them, the edges and arguments beyond, in every lane position.)
+// both paths; this samples them, the edges and arguments beyond, in every lane position.)
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -16,10 +16,6 @@ namespace wormfall {
 namespace {
 
 struct TrigPath : ::testing::TestWithParam<TrigLanes> {
-    void SetUp() override {
-        if (!trigLanesAvailable(GetParam())) GTEST_SKIP() << "this processor lacks the path";
-    }
-
     // Each argument through the path, against the library's single.
     static void expectLibrarySingles(const std::vector<float>& angles) {
         std::vector<float> cos(angles.size()), sin(angles.size());
@@ -85,11 +81,10 @@ TEST_P(TrigPath, EdgesGiveTheLibrarysSingles) {
 }
 
 std::string pathName(const ::testing::TestParamInfo<TrigLanes>& info) {
-    return info.param == TrigLanes::one ? "one" : info.param == TrigLanes::two ? "two" : "four";
+    return info.param == TrigLanes::one ? "one" : "two";
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryPath, TrigPath,
-                         ::testing::Values(TrigLanes::one, TrigLanes::two, TrigLanes::four),
+INSTANTIATE_TEST_SUITE_P(EveryPath, TrigPath, ::testing::Values(TrigLanes::one, TrigLanes::two),
                          pathName);
 
 } // namespace

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # tools/check/check-trig.sh [threads]: the exhaustive check that the worm step's own cosine and
 # sine give the library's singles for every single below 2^20 in size (about 2.5 billion
-# arguments; seconds on many cores), on every path this processor has: one at a time and in
+# arguments; seconds on many cores), on both paths: one at a time and in
 # vector lanes. Builds the core library of the default preset first, or of the build directory
 # in WORMFALL_BUILD_DIR.
 set -euo pipefail

@@ -1,6 +1,6 @@
 // Checks the worm step's own cosine and sine against the library's: for every single below
-// 2^20 in size, both signs, every path of cosSinSingles this processor has (one at a time, and
-// in vector lanes) must give exactly the singles cosSingle and sinSingle give.
+// 2^20 in size, both signs, both paths of cosSinSingles (one at a time, and in vector lanes)
+// must give exactly the singles cosSingle and sinSingle give.
 #include "screen/singleTrig.h"
 #include "screen/singleTrigLanes.h"
 
@@ -17,9 +17,7 @@ int main(int argc, char** argv) {
     using namespace wormfall;
     const unsigned threads = argc > 1 ? static_cast<unsigned>(std::atoi(argv[1]))
                                       : std::max(1u, std::thread::hardware_concurrency());
-    std::vector<TrigLanes> paths;
-    for (const TrigLanes lanes : {TrigLanes::one, TrigLanes::two, TrigLanes::four})
-        if (trigLanesAvailable(lanes)) paths.push_back(lanes);
+    const std::vector<TrigLanes> paths{TrigLanes::one, TrigLanes::two};
     const std::uint32_t end = std::bit_cast<std::uint32_t>(fastTrigLimit); // |x| below the limit
     constexpr std::uint32_t chunk = 4096; // arguments of one sign handed to the paths at once
     std::atomic<std::uint32_t> next{0};
@@ -71,9 +69,7 @@ int main(int argc, char** argv) {
         thread.join();
     std::string lanes;
     for (const TrigLanes path : paths)
-        lanes += (lanes.empty() ? "" : ", ") + std::string(path == TrigLanes::one   ? "1"
-                                                           : path == TrigLanes::two ? "2"
-                                                                                    : "4");
+        lanes += (lanes.empty() ? "" : ", ") + std::string(path == TrigLanes::one ? "1" : "2");
     std::printf("%ld singles checked on each path (%s lanes), %ld differ; %ld had a value left to "
                 "the library\n",
                 checked.load(), lanes.c_str(), wrong.load(), toLibrary.load());

@@ -1,6 +1,6 @@
 // The worm step's cosines and sines over a run of singles, folded into digests: the library's
-// singles (cosSingle, sinSingle), cosSinSingle's, and cosSinSingles' on the widest path of vector
-// lanes this build and processor have, the one the worm step takes. The desktop build and the
+// singles (cosSingle, sinSingle), cosSinSingle's, and cosSinSingles' in vector lanes, the path the
+// worm step takes. The desktop build and the
 // web build fold the same runs, so comparing digests compares every value without moving them.
 #pragma once
 
