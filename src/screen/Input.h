@@ -32,6 +32,7 @@ struct Input {
     bool breakPending = false; // Ctrl+Break seen
     bool quitPending = false;  // window closed, SIGTERM, SIGINT
     std::string scriptEnded;   // the memory backend's key script or frame limit ran out: which
+    std::string displayLost;   // the display went away under the run (a compositor gone): why
 };
 
 } // namespace wormfall
