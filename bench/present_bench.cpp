@@ -52,8 +52,8 @@ void convertWholeScreen(benchmark::State& state) {
 }
 
 // The shown copy up to date with the run's screen, and the marks cleared, as after a frame.
-std::unique_ptr<ShownPicture> shownCopyOf(Screen& screen) {
-    auto shown = std::make_unique<ShownPicture>();
+std::unique_ptr<LastFrame> shownCopyOf(Screen& screen) {
+    auto shown = std::make_unique<LastFrame>();
     shown->pixels = screen.pixels;
     clearMarks(screen);
     return shown;
@@ -61,7 +61,7 @@ std::unique_ptr<ShownPicture> shownCopyOf(Screen& screen) {
 
 // A crawl sweep, then what the window backend does before it sends a frame: the changed tiles
 // found among the marked ones (Arg 1) or by comparing every tile (Arg 0), only their pixels that
-// differ from the shown copy converted at 2x, the copy brought up to date.
+// differ from the last frame converted at 2x, the copy brought up to date.
 void crawlFrameChangesConverted(benchmark::State& state) {
     const bool marked = state.range(0) == 1;
     constexpr int scale = 2;
@@ -126,7 +126,7 @@ void crawlFrameThumbnail(benchmark::State& state) {
         static_cast<double>(written) / static_cast<double>(state.iterations());
 }
 
-// A frame in which nothing changed, every tile compared (as after the shown copy was reset; with
+// A frame in which nothing changed, every tile compared (as after the last frame was reset; with
 // the marks such a frame costs nothing).
 void unchangedFrame(benchmark::State& state) {
     auto run = makePrimedRun(60);

@@ -4,7 +4,7 @@
 #include "driver/program.h"
 #include "driver/saver.h"
 #include "options.h"
-#include "platform/sdl/desktop.h"
+#include "platform/desktop/desktop.h"
 #include "screen/Services.h"
 #include "windowIcon.h"
 

@@ -63,9 +63,9 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& args) {
             app.get_option(own)->excludes(app.get_option(foreign));
     parsed.line = parseCommandLine(app, args);
     const SaverOptions& saver = parsed.saver;
-    if (saver.root) parsed.desktop.canvas = Canvas::root;
+    if (saver.root) parsed.desktop.target = TargetWindow::root;
     if (saver.windowId) {
-        parsed.desktop.canvas = Canvas::windowId;
+        parsed.desktop.target = TargetWindow::byId;
         parsed.desktop.windowId = *saver.windowId;
     }
     parsed.desktop.keysQuit = saver.ownWindow;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/options/commandLine.h"
-#include "platform/sdl/desktop.h"
+#include "platform/desktop/desktop.h"
 #include "saverOptions.h"
 
 namespace wormfall {

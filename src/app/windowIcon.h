@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/sdl/desktop.h"
+#include "platform/desktop/desktop.h"
 
 namespace wormfall {
 

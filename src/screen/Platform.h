@@ -5,7 +5,8 @@
 //   openDisplay()                  opens a 640 x 480 picture; "" or the outside reason it failed;
 //                                  an open one stays as it is
 //   closeDisplay()                 puts the desktop back as it was; safe twice or unopened
-//   present(screen, seconds, in)   shows the screen, then waits `seconds` gathering input
+//   present(screen, seconds, in)   shows the screen, then waits gathering input until `seconds`
+//                                  after the previous frame's deadline
 //   pumpInput(in)                  gathers what has arrived, without waiting
 //   waitForKey(screen, in)         shows the screen, waits until a key, a break or a quit
 //   timeOfDay()                    seconds since midnight, in hundredths

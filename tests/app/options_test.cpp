@@ -39,26 +39,26 @@ TEST(ProgramOptions, optionsSetHowTheWindowIsShown) {
 TEST(ProgramOptions, saverOptionsSayWhereAndHowToPlayAsASaver) {
     struct Case {
         std::vector<std::string> args;
-        Canvas canvas;
+        TargetWindow target;
         unsigned long windowId;
         bool keysQuit, sound;
         int crawlSeconds;
     };
     const Case cases[] = {
-        {{}, Canvas::ownWindow, 0, false, true, 30}, // no saver: keys and sound as ever
-        {{"--root"}, Canvas::root, 0, false, false, 30},
-        {{"--window-id", "4194313"}, Canvas::windowId, 4194313, false, false, 30},
-        {{"--window-id=0x400009"}, Canvas::windowId, 0x400009, false, false, 30},
-        {{"--saver"}, Canvas::ownWindow, 0, true, false, 30},
-        {{"--saver", "--sound", "--crawl-seconds", "2"}, Canvas::ownWindow, 0, true, true, 2},
-        {{"--root", "--crawl-seconds=010"}, Canvas::root, 0, false, false, 10},
+        {{}, TargetWindow::own, 0, false, true, 30}, // no saver: keys and sound as ever
+        {{"--root"}, TargetWindow::root, 0, false, false, 30},
+        {{"--window-id", "4194313"}, TargetWindow::byId, 4194313, false, false, 30},
+        {{"--window-id=0x400009"}, TargetWindow::byId, 0x400009, false, false, 30},
+        {{"--saver"}, TargetWindow::own, 0, true, false, 30},
+        {{"--saver", "--sound", "--crawl-seconds", "2"}, TargetWindow::own, 0, true, true, 2},
+        {{"--root", "--crawl-seconds=010"}, TargetWindow::root, 0, false, false, 10},
     };
     for (const Case& c : cases) {
         const ProgramOptions p = parseProgramOptions(c.args);
         const std::string shown = c.args.empty() ? "(none)" : c.args[0];
         ASSERT_EQ(p.line.outcome, CommandLineOutcome::run) << shown << ": " << p.line.text;
         EXPECT_EQ(p.saver.saving(), !c.args.empty()) << shown;
-        EXPECT_EQ(p.desktop.canvas, c.canvas) << shown;
+        EXPECT_EQ(p.desktop.target, c.target) << shown;
         EXPECT_EQ(p.desktop.windowId, c.windowId) << shown;
         EXPECT_EQ(p.desktop.keysQuit, c.keysQuit) << shown;
         EXPECT_EQ(p.desktop.sound, c.sound) << shown;

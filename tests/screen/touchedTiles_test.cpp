@@ -22,7 +22,7 @@
 namespace wormfall {
 namespace {
 
-std::vector<PixelRect> listed(const ShownPicture& shown) {
+std::vector<PixelRect> listed(const LastFrame& shown) {
     return {shown.changed.begin(), shown.changed.begin() + shown.changedCount};
 }
 
@@ -36,7 +36,7 @@ int markedCount(const Screen& screen) {
 // The screen as last checked. check() compares what the marks find with what comparing every
 // tile finds (equal exactly when no changed tile went unmarked), then takes the frame as shown.
 struct MarkWatch {
-    std::unique_ptr<ShownPicture> shown = std::make_unique<ShownPicture>();
+    std::unique_ptr<LastFrame> shown = std::make_unique<LastFrame>();
     void sync(Screen& screen) {
         shown->pixels = screen.pixels;
         clearMarks(screen);

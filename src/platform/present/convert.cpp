@@ -28,18 +28,18 @@ inline void putSquare(std::uint32_t colour, std::uint8_t* to, int destPitch, int
                     colour);
 }
 
-// One screen row widened into the destination rows of its squares, skipping what `shown` says
+// One screen row widened into the destination rows of its squares, skipping what `held` says
 // the destination shows already (when given). The skip is taken eight pixels at a time: worm
 // pixels are sparse, and a test per pixel would be a branch the processor cannot foresee.
 template <int Scale>
-void widenRow(const std::uint8_t* from, const std::uint8_t* shown, int count,
+void widenRow(const std::uint8_t* from, const std::uint8_t* held, int count,
               const std::uint32_t* colours, std::uint8_t* to, int destPitch, int scale) {
     int i = 0;
-    if (shown) {
+    if (held) {
         for (; i + 8 <= count; i += 8) {
             std::uint64_t now, before;
             std::memcpy(&now, from + i, 8);
-            std::memcpy(&before, shown + i, 8);
+            std::memcpy(&before, held + i, 8);
             if (now == before) continue;
             for (int k = i; k < i + 8; ++k)
                 putSquare<Scale>(colours[from[k] & 15], to, destPitch, k, scale);
@@ -66,7 +66,7 @@ int firstWindowScale(int usableWidth, int usableHeight) {
 PixelRect convertArea(const std::uint8_t* pixels, PixelRect area,
                       const std::array<std::uint32_t, 16>& colours, void* dest, int destPitch,
                       int destWidth, int destHeight, Placement placement,
-                      const std::uint8_t* shown) {
+                      const std::uint8_t* held) {
     const int scale = placement.scale;
     const int x0 = std::max({area.x, 0, firstVisible(placement.originX, scale)});
     const int y0 = std::max({area.y, 0, firstVisible(placement.originY, scale)});
@@ -82,7 +82,7 @@ PixelRect convertArea(const std::uint8_t* pixels, PixelRect area,
                     static_cast<std::ptrdiff_t>(placement.originX + x0 * scale) * 4;
     for (int y = y0; y < y1; ++y) {
         const std::uint8_t* from = pixels + y * screenWidth + x0;
-        const std::uint8_t* before = shown ? shown + y * screenWidth + x0 : nullptr;
+        const std::uint8_t* before = held ? held + y * screenWidth + x0 : nullptr;
         const std::uint32_t* table = colours.data();
         switch (scale) {
         case 1:

@@ -30,12 +30,12 @@ int firstWindowScale(int usableWidth, int usableHeight);
 // Converts `area` of the indexed picture (as Screen::pixels) into dest, a destination of
 // destWidth x destHeight 32-bit pixels whose rows lie destPitch bytes apart. Screen pixels
 // whose scaled square is not wholly inside the destination are left out. Returns the part of
-// the destination written (empty when none). With `shown` (the indices the destination shows
+// the destination written (empty when none). With `held` (the indices the destination shows
 // now, as Screen::pixels) only the pixels that differ from it are written: a changed tile is
 // mostly unchanged pixels, and each pixel skipped is scale x scale writes saved.
 PixelRect convertArea(const std::uint8_t* pixels, PixelRect area,
                       const std::array<std::uint32_t, 16>& colours, void* dest, int destPitch,
                       int destWidth, int destHeight, Placement placement,
-                      const std::uint8_t* shown = nullptr);
+                      const std::uint8_t* held = nullptr);
 
 } // namespace wormfall

@@ -9,14 +9,12 @@
 #include "platform/native/frameDeadline.h"
 #include "platform/native/wallClock.h"
 #include "platform/options/windowId.h"
-#include "platform/present/palette.h"
 #include "quietStderr.h"
-#include "screen/touchedTiles.h"
 
 namespace wormfall {
 namespace {
 
-bool asksForRedraw(const SDL_WindowEvent& event) {
+bool losesPicture(const SDL_WindowEvent& event) {
     switch (event.event) {
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_EXPOSED:
@@ -44,7 +42,7 @@ SdlPlatform::~SdlPlatform() {
 
 std::string SdlPlatform::openDisplay() {
     if (window_) return {};
-    const bool foreign = options_.canvas != Canvas::ownWindow;
+    const bool foreign = options_.target != TargetWindow::own;
     // With no display SDL would otherwise fall back, silently, to an invisible window; another
     // client's window is an X window. The user's SDL_VIDEODRIVER still wins (tests choose the
     // dummy driver that way).
@@ -80,13 +78,10 @@ std::string SdlPlatform::openDisplay() {
     display_ = displayConnection(window_);
     // A frame there pumps SDL only when something came, a quit signal among them.
     if (display_.socket >= 0) hearQuitSignals();
-    // The screen starts black, and so does the window.
-    shown_.pixels.fill(0);
-    compareAll_ = true;
-    redrawAsked_ = true;
+    output_.open(window_);
     deadline_.reset();
     modifiers_ = static_cast<Uint16>(SDL_GetModState());
-    redrawIfAsked();
+    output_.redrawIfAsked();
     return {};
 }
 
@@ -103,7 +98,7 @@ std::string SdlPlatform::openOwnWindow() {
                                screenWidth * scale, screenHeight * scale, flags);
     if (!window_) return sdlReasonOr("the window could not be made");
     // SDL gives no reason when the driver has no surface and may not make one.
-    if (!SDL_GetWindowSurface(window_) && !openRenderer())
+    if (!SDL_GetWindowSurface(window_) && !output_.openRenderer(window_))
         return sdlReasonOr("the window has no surface to draw on, and no renderer");
     // Below 640 x 480 the picture would be a thumbnail.
     SDL_SetWindowMinimumSize(window_, screenWidth, screenHeight);
@@ -117,7 +112,7 @@ std::string SdlPlatform::openOwnWindow() {
 // minimum size, and no text input, which would select keys on it.
 std::string SdlPlatform::openForeignWindow() {
     unsigned long id = options_.windowId;
-    if (options_.canvas == Canvas::root) {
+    if (options_.target == TargetWindow::root) {
         if (const char* named = SDL_getenv("XSCREENSAVER_WINDOW")) {
             const std::optional<unsigned long> parsed = parseWindowId(named);
             if (!parsed) return std::string("XSCREENSAVER_WINDOW is not a window id: ") + named;
@@ -135,23 +130,6 @@ std::string SdlPlatform::openForeignWindow() {
     SDL_ClearError();
     if (SDL_GetWindowSurface(window_)) return {};
     return sdlReasonOr("no surface to draw on in the window");
-}
-
-bool SdlPlatform::openRenderer() {
-    SDL_ClearError();
-    {
-        // Mesa's loader has its own lines to say when a driver is missing; SDL's reason is
-        // the one the program gives. No vsync: the frames keep their own pace.
-        const QuietStderr quiet;
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-    }
-    if (!renderer_) return false;
-    // The screen at 640 x 480, scaled by the renderer; its pixels keep their edges.
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                 screenWidth, screenHeight);
-    canvas_ =
-        SDL_CreateRGBSurfaceWithFormat(0, screenWidth, screenHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-    return texture_ && canvas_ && SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest) == 0;
 }
 
 std::string SdlPlatform::sdlReasonOr(const char* ownReason) {
@@ -176,7 +154,7 @@ void SdlPlatform::switchFullscreen() {
     if (SDL_SetWindowFullscreen(window_, toFullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         return;
     SDL_ShowCursor(toFullscreen ? SDL_DISABLE : SDL_ENABLE);
-    redrawAsked_ = true;
+    output_.everythingNextTime();
 }
 
 // Opened once the first paced frame is on the screen: finding a sound device can take a tenth
@@ -197,156 +175,20 @@ void SdlPlatform::closeDisplay() {
     clearQueuedAudio(audio_);
     closeAudio(audio_);
     audioTried_ = false;
-    if (staging_) SDL_FreeSurface(staging_);
-    staging_ = nullptr;
-    if (canvas_) SDL_FreeSurface(canvas_);
-    canvas_ = nullptr;
-    if (texture_) SDL_DestroyTexture(texture_);
-    texture_ = nullptr;
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    renderer_ = nullptr;
+    output_.close();
     if (foreign_) closeHostWindow(); // SDL leaves another client's window in place
     foreign_ = false;
     if (display_.socket >= 0) stopHearingQuitSignals();
     display_ = {};
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
-    surface_ = nullptr;
     if (videoStarted_) SDL_Quit();
     videoStarted_ = false;
 }
 
-SDL_Surface* SdlPlatform::targetSurface() {
-    if (renderer_) {
-        // The canvas stays the same; where it goes on the window follows the window's size.
-        int width = 0, height = 0;
-        if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return nullptr;
-        const Placement onWindow = fitPicture(width, height);
-        if (!(onWindow == rendered_)) redrawAsked_ = true;
-        rendered_ = onWindow;
-    }
-    SDL_Surface* surface = renderer_ ? canvas_ : SDL_GetWindowSurface(window_);
-    if (!surface) return nullptr;
-    if (surface == surface_ && surface->w == surfaceWidth_ && surface->h == surfaceHeight_ &&
-        surface->format->format == surfaceFormat_)
-        return surface;
-
-    surface_ = surface;
-    surfaceWidth_ = surface->w;
-    surfaceHeight_ = surface->h;
-    surfaceFormat_ = surface->format->format;
-    placement_ = fitPicture(surface->w, surface->h);
-    thumbnailed_ = needsThumbnail(surface->w, surface->h);
-    if (thumbnailed_) thumbnail_ = fitThumbnail(surface->w, surface->h);
-    if (staging_) SDL_FreeSurface(staging_);
-    staging_ = nullptr;
-    const SDL_PixelFormat* own = surface->format;
-    if (own->BytesPerPixel != 4 || own->Rloss != 0 || own->Gloss != 0 || own->Bloss != 0) {
-        staging_ =
-            SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_RGB888);
-        if (!staging_) return nullptr;
-    }
-    const SDL_PixelFormat* format = staging_ ? staging_->format : surface->format;
-    layout_ = {format->Rshift, format->Gshift, format->Bshift, format->Amask};
-    for (std::size_t c = 0; c < colours_.size(); ++c)
-        colours_[c] =
-            SDL_MapRGB(format, vgaPalette[c].red, vgaPalette[c].green, vgaPalette[c].blue);
-    redrawAsked_ = true;
-    return surface;
-}
-
-void SdlPlatform::sendAreas(SDL_Surface* surface, const std::uint8_t* pixels,
-                            const PixelRect* areas, int count, bool everything) {
-    SDL_Surface* canvas = staging_ ? staging_ : surface;
-    if (everything) SDL_FillRect(canvas, nullptr, colours_[0]); // the border around the picture
-    if (SDL_MUSTLOCK(canvas) && SDL_LockSurface(canvas) != 0) return;
-    int sent = 0;
-    for (int i = 0; i < count; ++i) {
-        // Unless all is redrawn, the window shows the shown copy: only what differs is written.
-        const PixelRect done =
-            thumbnailed_
-                ? convertThumbnailArea(pixels, areas[i], thumbnail_, layout_, canvas->pixels,
-                                       canvas->pitch)
-                : convertArea(pixels, areas[i], colours_, canvas->pixels, canvas->pitch, canvas->w,
-                              canvas->h, placement_, everything ? nullptr : shown_.pixels.data());
-        if (done.width > 0)
-            sentRects_[static_cast<std::size_t>(sent++)] = {done.x, done.y, done.width,
-                                                            done.height};
-    }
-    if (SDL_MUSTLOCK(canvas)) SDL_UnlockSurface(canvas);
-    if (staging_) {
-        if (everything) {
-            SDL_BlitSurface(staging_, nullptr, surface, nullptr);
-        } else {
-            for (int i = 0; i < sent; ++i) {
-                SDL_Rect to = sentRects_[static_cast<std::size_t>(i)];
-                SDL_BlitSurface(staging_, &sentRects_[static_cast<std::size_t>(i)], surface, &to);
-            }
-        }
-    }
-    if (renderer_)
-        sendThroughRenderer(everything, sent);
-    else if (everything)
-        SDL_UpdateWindowSurface(window_);
-    else if (sent > 0)
-        SDL_UpdateWindowSurfaceRects(window_, sentRects_.data(), sent);
-}
-
-void SdlPlatform::sendThroughRenderer(bool everything, int sent) {
-    if (!everything && sent == 0) return;
-    const auto rowsAt = [&](const SDL_Rect& r) {
-        return static_cast<const std::uint8_t*>(canvas_->pixels) + r.y * canvas_->pitch + r.x * 4;
-    };
-    constexpr SDL_Rect whole{0, 0, screenWidth, screenHeight};
-    if (everything) SDL_UpdateTexture(texture_, &whole, rowsAt(whole), canvas_->pitch);
-    for (int i = 0; i < (everything ? 0 : sent); ++i) {
-        const SDL_Rect& r = sentRects_[static_cast<std::size_t>(i)];
-        SDL_UpdateTexture(texture_, &r, rowsAt(r), canvas_->pitch);
-    }
-    // A renderer keeps no picture from one frame to the next: all of it is drawn every time.
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    const SDL_Rect onWindow{rendered_.originX, rendered_.originY, screenWidth * rendered_.scale,
-                            screenHeight * rendered_.scale};
-    SDL_RenderCopy(renderer_, texture_, nullptr, &onWindow);
-    SDL_RenderPresent(renderer_);
-}
-
-void SdlPlatform::show(const Screen& screen) {
-    const std::uint8_t* pixels = screen.pixels.data();
-    SDL_Surface* surface = targetSurface();
-    // The marks tell what changed since the last frame handed in, which the copy shows, except
-    // right after the copy was reset: then every tile is compared, once.
-    const int changed = compareAll_ ? findAllChanges(shown_, pixels)
-                                    : findChanges(shown_, pixels, touchedTilesOf(screen));
-    compareAll_ = false;
-    inputFresh_ = false;
-    if (surface && redrawAsked_) {
-        constexpr PixelRect whole{0, 0, screenWidth, screenHeight};
-        sendAreas(surface, pixels, &whole, 1, true);
-        redrawAsked_ = false;
-    } else if (surface && changed > 0) {
-        sendAreas(surface, pixels, shown_.changed.data(), changed, false);
-    } else if (!surface) {
-        redrawAsked_ = true;
-    }
-    // The copy follows the screen even when nothing could be drawn, so that a later redraw
-    // shows the latest frame.
-    acceptChanges(shown_, pixels);
-}
-
-void SdlPlatform::redrawIfAsked() {
-    if (!redrawAsked_ || !window_) return;
-    SDL_Surface* surface = targetSurface();
-    if (!surface) return;
-    constexpr PixelRect whole{0, 0, screenWidth, screenHeight};
-    sendAreas(surface, shown_.pixels.data(), &whole, 1, true);
-    redrawAsked_ = false;
-}
-
 bool SdlPlatform::handleEvent(const SDL_Event& event, Input& input) {
     if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) modifiers_ = event.key.keysym.mod;
-    if (event.type == SDL_WINDOWEVENT && asksForRedraw(event.window)) redrawAsked_ = true;
+    if (event.type == SDL_WINDOWEVENT && losesPicture(event.window)) output_.everythingNextTime();
     if (foreign_) noteHostEvent(event);
     // With --saver any key is the user coming back, Alt+Enter too.
     if (options_.keysQuit && event.type == SDL_KEYDOWN) {
@@ -369,7 +211,7 @@ bool SdlPlatform::takeQueued(Input& input) {
         breakSeen |= handleEvent(event, input);
     // The host took its window away: the run ends as when a window of its own is closed.
     if (foreign_ && hostWindowGone()) input.quitPending = true;
-    redrawIfAsked();
+    output_.redrawIfAsked();
     return breakSeen;
 }
 
@@ -412,7 +254,8 @@ void SdlPlatform::waitUntil(Clock::time_point deadline, Input& input) {
 
 void SdlPlatform::present(const Screen& screen, double period, Input& input) {
     if (!window_) return;
-    show(screen);
+    output_.show(screen);
+    inputFresh_ = false;
     if (!audioTried_ && period > 0 && options_.sound) startAudio();
     if (period <= 0) {
         drainEvents(input);
@@ -443,7 +286,8 @@ void SdlPlatform::waitForKey(const Screen& screen, Input& input) {
         input.quitPending = true;
         return;
     }
-    show(screen);
+    output_.show(screen);
+    inputFresh_ = false;
     if (drainEvents(input)) return;
     while (input.keys.count == 0 && !input.quitPending) {
         SDL_Event event;

@@ -2,31 +2,24 @@
 // that fits, keys from the window, the tone on the default audio output, the local clock.
 // Alt+Enter switches between the window and the whole screen. It can draw into a window of
 // another client instead (a screensaver host's, or the root), where a size under 640 x 480
-// shows the whole picture as a thumbnail. The window surface is written directly where the
-// desktop gives one (X11, and always another client's window); elsewhere (Wayland) the screen
-// goes at 640 x 480 into a texture that a renderer scales. Either way only the tiles that
-// changed since the last frame are converted and sent, and between frames the process sleeps
-// until the frame's
-// deadline, handling the window's events meanwhile.
+// shows the whole picture as a thumbnail. The picture goes out through windowOutput.h; this
+// file opens the window, handles its events and paces the frames: between frames the process
+// sleeps until the frame's deadline, handling the window's events meanwhile.
 #pragma once
 
-#include <array>
 #include <chrono>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include <SDL.h>
 
-#include "desktop.h"
 #include "displayWait.h"
+#include "platform/desktop/desktop.h"
+#include "platform/desktop/sdlAudio.h"
 #include "platform/native/frameDeadline.h"
-#include "platform/present/changes.h"
-#include "platform/present/convert.h"
-#include "platform/present/thumbnail.h"
 #include "screen/Platform.h"
-#include "sdlAudio.h"
+#include "windowOutput.h"
 
 namespace wormfall {
 
@@ -59,19 +52,7 @@ class SdlPlatform final : public Platform {
     bool takeQueued(Input& input);
     // Sleeps until `deadline`, handling events as they come.
     void waitUntil(Clock::time_point deadline, Input& input);
-    // Brings the window up to the screen: the changed tiles, or everything after a redraw
-    // request.
-    void show(const Screen& screen);
-    // Shows the last presented picture again when the desktop asked for it.
-    void redrawIfAsked();
-    // The window's surface, with the placement and colours renewed when it changed. Null when
-    // there is none to draw on (a minimised window, say).
-    SDL_Surface* targetSurface();
     void startAudio();
-    // Where the window has no surface: a renderer, a texture and the canvas that feeds it.
-    bool openRenderer();
-    // Sends the canvas's changed rectangles (or all of it) to the texture and shows it.
-    void sendThroughRenderer(bool everything, int sent);
     // SDL's reason, or ownReason where SDL gives none.
     static std::string sdlReasonOr(const char* ownReason);
     void setIcon();
@@ -81,10 +62,6 @@ class SdlPlatform final : public Platform {
     // options; empty, or the reason it failed.
     std::string openOwnWindow();
     std::string openForeignWindow();
-    // Converts the areas of `pixels` into the surface and sends them to the window;
-    // `everything` first paints the border and ignores what the window shows.
-    void sendAreas(SDL_Surface* surface, const std::uint8_t* pixels, const PixelRect* areas,
-                   int count, bool everything);
 
     DesktopOptions options_;
     SDL_Window* window_ = nullptr;
@@ -93,30 +70,10 @@ class SdlPlatform final : public Platform {
     SdlAudio audio_;
     bool audioTried_ = false; // the audio device is opened at the first paced frame
 
-    ShownPicture shown_;
-    bool compareAll_ = true; // the copy was reset, so the screen's marks do not describe it
-    bool redrawAsked_ = true;
+    WindowOutput output_;
     DisplayConnection display_; // the X connection, waited on between frames; none off X
-    bool inputFresh_ = false;   // a paced wait has just gathered the input, nothing shown since
-    SDL_Surface* surface_ = nullptr; // the window surface the placement was made for
-    int surfaceWidth_ = 0;
-    int surfaceHeight_ = 0;
-    Uint32 surfaceFormat_ = 0;
-    // Where the surface is not 32-bit, pixels are converted here first and then blitted.
-    SDL_Surface* staging_ = nullptr;
-    // Without a window surface: the screen converted at 1x into canvas_, sent to texture_ and
-    // drawn by renderer_ at the placement rendered_ on the window.
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    SDL_Surface* canvas_ = nullptr;
-    Placement rendered_;
-    Placement placement_;
-    // Below 640 x 480 the whole picture goes in shrunk, in this layout of the canvas's pixels.
-    bool thumbnailed_ = false;
-    Thumbnail thumbnail_;
-    PixelLayout layout_;
-    std::array<std::uint32_t, 16> colours_{};
-    std::array<SDL_Rect, maxChangedRects> sentRects_{};
+    // Set by a paced wait, which has just gathered the input; cleared by a frame shown or a poll.
+    bool inputFresh_ = false;
 
     Uint16 modifiers_ = 0; // as of the last key event, for the text events that follow it
     std::optional<Clock::time_point> deadline_; // the previous paced frame's

@@ -108,7 +108,7 @@ struct WaylandEvents {
                                                        outputScale, outputName, outputName};
 
     static void scaleMayHaveChanged(WaylandPlatform& p) {
-        if (p.surface_ && p.wantedScale() != p.bufferScale_) p.waitingToShow_ = true;
+        if (p.surface_ && p.wantedScale() != p.bufferScale_) p.redrawAsked_ = true;
     }
     static void surfaceEnter(void* data, wl_surface*, wl_output* output) {
         WaylandPlatform& p = of(data);
@@ -125,7 +125,7 @@ struct WaylandEvents {
     static void preferredScale(void* data, wp_fractional_scale_v1*, std::uint32_t scale) {
         WaylandPlatform& p = of(data);
         p.scale120_ = static_cast<int>(scale);
-        p.waitingToShow_ = true;
+        p.redrawAsked_ = true;
     }
     static constexpr wp_fractional_scale_v1_listener fractionalListener{preferredScale};
 
@@ -380,12 +380,13 @@ std::string WaylandPlatform::openDisplay() {
         return why;
     }
     // The screen starts black, and so does the window.
-    committed_->pixels.fill(0);
-    committed_->changedCount = 0;
-    committedOwed_ = {};
-    redrawAll_ = true;
+    presenter_.reset();
+    skipped_ = false;
+    owed_ = {};
+    damageAll_ = true;
+    redrawAsked_ = true;
     deadline_.reset();
-    draw(committed_->pixels.data());
+    draw();
     wl_display_flush(display_);
     return {};
 }
@@ -418,8 +419,8 @@ void WaylandPlatform::closeDisplay() {
     entered_.clear();
     configured_ = false;
     fullscreen_ = false;
-    waitingToShow_ = false;
-    showing_ = nullptr;
+    waiting_ = nullptr;
+    redrawAsked_ = false;
     sink_ = &early_;
     disconnect();
 }
@@ -491,7 +492,7 @@ void WaylandPlatform::configure(libdecor_configuration* configuration) {
     libdecor_state* next = libdecor_state_new(width, height);
     libdecor_frame_commit(frame_, next, configuration);
     libdecor_state_free(next);
-    if (width != width_ || height != height_ || !configured_) waitingToShow_ = true;
+    if (width != width_ || height != height_ || !configured_) redrawAsked_ = true;
     width_ = width;
     height_ = height;
     configured_ = true;
@@ -538,72 +539,86 @@ bool WaylandPlatform::fitBuffers() {
     if (viewport_)
         wp_viewport_set_destination(viewport_, fractional ? width_ : -1, fractional ? height_ : -1);
     placement_ = fitPicture(width, height);
-    redrawAll_ = true;
+    presenter_.everythingNextTime();
+    damageAll_ = true;
     return true;
 }
 
-void WaylandPlatform::bringUpToDate(ShmBuffer& buffer, const std::uint8_t* pixels) {
+void WaylandPlatform::convertInto(ShmBuffer& buffer, const Update& update) {
     const int width = buffers_.width(), height = buffers_.height();
-    const int pitch = width * 4;
-    constexpr PixelRect whole{0, 0, screenWidth, screenHeight};
-    if (buffer.blank) {
+    // The border around the picture, where the buffer's picture is unknown.
+    if (update.everything)
         std::fill_n(buffer.pixels, static_cast<std::size_t>(width) * height, colours_[0]);
-        convertArea(pixels, whole, colours_, buffer.pixels, pitch, width, height, placement_);
-        std::memmove(buffer.shown->pixels.data(), pixels, buffer.shown->pixels.size());
-        buffer.blank = false;
-    } else {
-        ShownPicture& shown = *buffer.shown;
-        const int changed = findChanges(shown, pixels, buffer.owed);
-        for (int i = 0; i < changed; ++i)
-            convertArea(pixels, shown.changed[static_cast<std::size_t>(i)], colours_, buffer.pixels,
-                        pitch, width, height, placement_, shown.pixels.data());
-        acceptChanges(shown, pixels);
-    }
-    buffer.owed = {};
+    for (int i = 0; i < update.count; ++i)
+        convertArea(update.pixels, update.areas[i], colours_, buffer.pixels, width * 4, width,
+                    height, placement_, update.held);
 }
 
-void WaylandPlatform::show(const std::uint8_t* pixels) {
-    waitingToShow_ = true;
-    draw(pixels);
-}
-
-void WaylandPlatform::draw(const std::uint8_t* pixels) {
-    // Held back until the compositor has shown the last frame: a hidden window costs nothing.
-    if (!configured_ || frameCallback_ || lost_ || !surface_) return;
-    if (!fitBuffers()) return;
-    ShmBuffer* buffer = buffers_.freeBuffer();
-    if (!buffer) return;
-    int damaged = 0;
-    if (!redrawAll_) {
-        damaged = findChanges(*committed_, pixels, committedOwed_);
-        if (damaged == 0) {
-            committedOwed_ = {};
-            waitingToShow_ = false;
-            return;
-        }
-    }
-    bringUpToDate(*buffer, pixels);
-    wl_surface_attach(surface_, buffer->buffer, 0, 0);
-    const int s = placement_.scale;
-    if (redrawAll_) {
+void WaylandPlatform::commit(ShmBuffer& buffer, bool whole) {
+    wl_surface_attach(surface_, buffer.buffer, 0, 0);
+    if (whole || damageAll_) {
         wl_surface_damage_buffer(surface_, 0, 0, INT32_MAX, INT32_MAX);
-        std::memmove(committed_->pixels.data(), pixels, committed_->pixels.size());
-        committed_->changedCount = 0;
     } else {
-        for (int i = 0; i < damaged; ++i) {
-            const PixelRect& r = committed_->changed[static_cast<std::size_t>(i)];
+        // What changed since the frame committed before, which the compositor shows now.
+        const int s = placement_.scale;
+        const PixelRect* changed = presenter_.frameChanges();
+        for (int i = 0; i < presenter_.frameChangeCount(); ++i) {
+            const PixelRect& r = changed[i];
             wl_surface_damage_buffer(surface_, placement_.originX + r.x * s,
                                      placement_.originY + r.y * s, r.width * s, r.height * s);
         }
-        acceptChanges(*committed_, pixels);
     }
     frameCallback_ = wl_surface_frame(surface_);
     wl_callback_add_listener(frameCallback_, &WaylandEvents::frameListener, this);
     wl_surface_commit(surface_);
-    buffer->busy = true;
-    committedOwed_ = {};
-    redrawAll_ = false;
-    waitingToShow_ = false;
+    buffer.busy = true;
+    damageAll_ = false;
+}
+
+void WaylandPlatform::show(const Screen& screen) {
+    waiting_ = &screen;
+    if (skipped_) orInto(owed_, touchedTilesOf(screen));
+    draw();
+    if (waiting_) {
+        // Not shown now: its tiles go with the next frame that is.
+        if (!skipped_) owed_ = touchedTilesOf(screen);
+        skipped_ = true;
+    }
+}
+
+void WaylandPlatform::draw() {
+    if (!waiting_ && !redrawAsked_) return;
+    // Held back until the compositor has shown the last frame: a hidden window costs nothing.
+    if (!configured_ || frameCallback_ || lost_ || !surface_) return;
+    if (!fitBuffers()) return;
+    const int free = buffers_.freeBuffer();
+    if (free < 0) return;
+    ShmBuffer& buffer = buffers_[free];
+    if (!waiting_) {
+        // The last frame again, all of it, at the window's new size or scale.
+        convertInto(buffer, presenter_.redraw());
+        presenter_.gave(free);
+        commit(buffer, true);
+        redrawAsked_ = false;
+        return;
+    }
+    const Screen* frame = waiting_;
+    if (skipped_ && owed_ != touchedTilesOf(*waiting_)) {
+        // The screen with the marks of every frame since the last one shown.
+        merged_->pixels = waiting_->pixels;
+        merged_->touchedTiles = owed_;
+        merged_->touchedBoxCount = 0;
+        frame = merged_.get();
+    }
+    const Update update = presenter_.newFrame(*frame, free);
+    convertInto(buffer, update);
+    presenter_.accept(*frame, true);
+    // Nothing new: the buffer is brought up to date, and the window shows the frame already.
+    if (presenter_.frameChangeCount() > 0 || redrawAsked_ || damageAll_) commit(buffer, false);
+    redrawAsked_ = false;
+    waiting_ = nullptr;
+    skipped_ = false;
+    owed_ = {};
 }
 
 void WaylandPlatform::waitEvents(std::optional<Clock::time_point> until, bool keyEnds,
@@ -660,7 +675,7 @@ void WaylandPlatform::waitEvents(std::optional<Clock::time_point> until, bool ke
         while (const auto repeat = keys_.repeatDue(now))
             handleKey(*repeat);
         // A frame the compositor was not ready for goes as soon as it is.
-        if (waitingToShow_ && showing_) draw(showing_);
+        draw();
         if (input.quitPending || input.breakPending || (keyEnds && input.keys.count > 0)) break;
         if (until && now >= *until) break;
     }
@@ -673,13 +688,9 @@ void WaylandPlatform::dispatchArrived(Input& input) {
 void WaylandPlatform::present(const Screen& screen, double period, Input& input) {
     takeEarlyInput(input);
     if (!surface_ || lost_) return;
-    const TileMarks marks = touchedTilesOf(screen);
-    buffers_.owe(marks);
-    orInto(committedOwed_, marks);
-    show(screen.pixels.data());
+    show(screen);
     inputFresh_ = false;
     if (!audioTried_ && period > 0 && options_.sound) startAudio();
-    showing_ = screen.pixels.data();
     if (period <= 0) {
         dispatchArrived(input);
     } else {
@@ -689,7 +700,10 @@ void WaylandPlatform::present(const Screen& screen, double period, Input& input)
         waitEvents(*deadline_, false, input);
         inputFresh_ = true;
     }
-    showing_ = nullptr;
+    if (waiting_) {
+        // Still not shown at the deadline: the next frame brings its changes.
+        waiting_ = nullptr;
+    }
     wl_display_flush(display_);
 }
 
@@ -709,15 +723,11 @@ void WaylandPlatform::waitForKey(const Screen& screen, Input& input) {
         input.quitPending = true;
         return;
     }
-    const TileMarks marks = touchedTilesOf(screen);
-    buffers_.owe(marks);
-    orInto(committedOwed_, marks);
-    show(screen.pixels.data());
+    show(screen);
     inputFresh_ = false;
-    showing_ = screen.pixels.data();
     while (input.keys.count == 0 && !input.quitPending && !input.breakPending && !lost_)
         waitEvents(std::nullopt, true, input);
-    showing_ = nullptr;
+    waiting_ = nullptr;
 }
 
 double WaylandPlatform::timeOfDay() {

@@ -19,11 +19,11 @@
 
 #include <wayland-client.h>
 
+#include "platform/desktop/desktop.h"
+#include "platform/desktop/sdlAudio.h"
 #include "platform/native/frameDeadline.h"
-#include "platform/present/changes.h"
 #include "platform/present/convert.h"
-#include "platform/sdl/desktop.h"
-#include "platform/sdl/sdlAudio.h"
+#include "platform/present/presenter.h"
 #include "screen/Platform.h"
 #include "shmBuffers.h"
 #include "waylandKeyboard.h"
@@ -80,12 +80,15 @@ class WaylandPlatform final : public Platform {
     void dispatchArrived(Input& input);
     void lose(const std::string& why);
     void handleKey(const KeyResult& key);
-    // Notes the screen's changes and draws it when the compositor is ready for a frame.
-    void show(const std::uint8_t* pixels);
-    void draw(const std::uint8_t* pixels);
+    // A new frame for the window, shown now or as soon as the compositor is ready for one.
+    void show(const Screen& screen);
+    // Draws the frame waiting (or, with none, the last one again where the window asked for it)
+    // into a free buffer and commits it, when the compositor is ready for a frame.
+    void draw();
     // Buffers of the window's size in device pixels; false when none could be made.
     bool fitBuffers();
-    void bringUpToDate(ShmBuffer& buffer, const std::uint8_t* pixels);
+    void convertInto(ShmBuffer& buffer, const Update& update);
+    void commit(ShmBuffer& buffer, bool whole);
     int wantedScale() const;
     void configure(libdecor_configuration* configuration);
     void switchFullscreen();
@@ -135,11 +138,15 @@ class WaylandPlatform final : public Platform {
     int bufferScale_ = 1; // device pixels per logical one, for wl_surface's buffer scale
     Placement placement_;
     std::array<std::uint32_t, 16> colours_{};
-    std::unique_ptr<ShownPicture> committed_ = std::make_unique<ShownPicture>();
-    TileMarks committedOwed_{}; // tiles written since the last committed frame
-    bool redrawAll_ = true;
-    bool waitingToShow_ = false;            // a frame is owed to the window
-    const std::uint8_t* showing_ = nullptr; // the screen of the call now waiting
+    Presenter presenter_{ShmBuffers::count}; // a destination per buffer
+    const Screen* waiting_ = nullptr;        // the frame of the call now running, not yet shown
+    // Frames were handed over but not shown (the compositor was not ready): the next one shown
+    // goes with the tiles of all of them, from a copy of the screen with those marks.
+    bool skipped_ = false;
+    TileMarks owed_{};
+    std::unique_ptr<Screen> merged_ = std::make_unique<Screen>();
+    bool redrawAsked_ = false; // the window's size or scale changed: the last frame again
+    bool damageAll_ = true;    // the next commit damages the whole buffer
 
     Input early_; // what came while no call gathered input (opening the window)
     Input* sink_ = &early_;

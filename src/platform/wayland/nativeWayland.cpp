@@ -9,7 +9,7 @@ namespace wormfall {
 
 std::unique_ptr<Platform> makeNativeWaylandPlatform(const DesktopOptions& options) {
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if (options.canvas != Canvas::ownWindow || !wayland || !*wayland ||
+    if (options.target != TargetWindow::own || !wayland || !*wayland ||
         std::getenv("SDL_VIDEODRIVER"))
         return nullptr;
     auto platform = std::make_unique<WaylandPlatform>(options);

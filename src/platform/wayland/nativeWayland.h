@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "platform/sdl/desktop.h"
+#include "platform/desktop/desktop.h"
 #include "screen/Platform.h"
 
 namespace wormfall {

@@ -48,8 +48,6 @@ std::string ShmBuffers::make(wl_shm* shm, int width, int height) {
         wl_buffer_add_listener(b.buffer, &bufferListener, &b);
         b.pixels = reinterpret_cast<std::uint32_t*>(static_cast<char*>(mapping) + each * i);
         b.busy = false;
-        b.blank = true;
-        b.owed = {};
     }
     wl_shm_pool_destroy(pool); // the buffers keep the memory
     return {};
@@ -62,7 +60,6 @@ void ShmBuffers::release() {
         b.buffer = nullptr;
         b.pixels = nullptr;
         b.busy = false;
-        b.blank = true;
     }
     if (mapping_) munmap(mapping_, bytes_);
     mapping_ = nullptr;
@@ -70,16 +67,12 @@ void ShmBuffers::release() {
     width_ = height_ = 0;
 }
 
-ShmBuffer* ShmBuffers::freeBuffer() {
-    for (ShmBuffer& b : buffers_)
-        if (b.buffer && !b.busy) return &b;
-    return nullptr;
-}
-
-void ShmBuffers::owe(const TileMarks& marks) {
-    for (ShmBuffer& b : buffers_)
-        for (std::size_t band = 0; band < marks.size(); ++band)
-            b.owed[band] |= marks[band];
+int ShmBuffers::freeBuffer() const {
+    for (int i = 0; i < count; ++i) {
+        const ShmBuffer& b = buffers_[static_cast<std::size_t>(i)];
+        if (b.buffer && !b.busy) return i;
+    }
+    return -1;
 }
 
 } // namespace wormfall

@@ -1,16 +1,14 @@
 // The window's pictures in shared memory: two wl_shm buffers of one size in one pool, each
-// holding the picture as it was when it was last drawn into. A buffer the compositor still
-// reads is busy until it lets it go (wl_buffer.release); the next frame goes into a free one.
+// holding the picture as it was when it was last drawn into (the presenter knows which frame
+// that was: each buffer is one of its destinations). A buffer the compositor still reads is
+// busy until it lets it go (wl_buffer.release); the next frame goes into a free one.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include <wayland-client.h>
-
-#include "platform/present/changes.h"
 
 namespace wormfall {
 
@@ -18,12 +16,6 @@ struct ShmBuffer {
     wl_buffer* buffer = nullptr;
     std::uint32_t* pixels = nullptr; // rows of `width` pixels, XRGB
     bool busy = false;
-    // Nothing of the picture in it yet: the next frame draws all of it, the border too.
-    bool blank = true;
-    // What it shows, and the tiles written since it was last drawn into: a buffer two frames
-    // behind is owed the changes of both.
-    std::unique_ptr<ShownPicture> shown = std::make_unique<ShownPicture>();
-    TileMarks owed{};
 };
 
 class ShmBuffers {
@@ -42,10 +34,9 @@ class ShmBuffers {
     bool made() const { return mapping_ != nullptr; }
     int width() const { return width_; }
     int height() const { return height_; }
-    // A buffer the compositor is not reading, or null.
-    ShmBuffer* freeBuffer();
-    // Every buffer owes these tiles too.
-    void owe(const TileMarks& marks);
+    // The number of a buffer the compositor is not reading, or -1.
+    int freeBuffer() const;
+    ShmBuffer& operator[](int index) { return buffers_[static_cast<std::size_t>(index)]; }
 
   private:
     std::array<ShmBuffer, count> buffers_{};

@@ -5,7 +5,6 @@
 #include "platform/present/convert.h"
 #include "platform/present/palette.h"
 #include "screen/Services.h"
-#include "screen/touchedTiles.h"
 
 namespace wormfall {
 namespace {
@@ -23,36 +22,26 @@ WebPlatform::WebPlatform() {
 }
 
 std::string WebPlatform::openDisplay() {
-    shown_.pixels.fill(0);
-    showAll_ = true;
+    presenter_.reset();
     return {};
 }
 
 // The page blanks the canvas once the program is over; a display opened again is drawn afresh.
 void WebPlatform::closeDisplay() {
-    showAll_ = true;
+    presenter_.everythingNextTime();
 }
 
 void WebPlatform::show(const Screen& screen) {
-    constexpr PixelRect whole{0, 0, screenWidth, screenHeight};
-    const std::uint8_t* pixels = screen.pixels.data();
-    const int count = showAll_ ? 1 : findChanges(shown_, pixels, touchedTilesOf(screen));
-    const PixelRect* areas = showAll_ ? &whole : shown_.changed.data();
+    const Update update = presenter_.newFrame(screen, 0);
     int sent = 0;
-    for (int i = 0; i < count; ++i) {
-        // Unless all is shown afresh, the canvas shows the shown copy: only what differs is
-        // converted.
+    for (int i = 0; i < update.count; ++i) {
         const PixelRect done =
-            convertArea(pixels, areas[i], colours_, rgba_.data(), screenWidth * 4, screenWidth,
-                        screenHeight, Placement{}, showAll_ ? nullptr : shown_.pixels.data());
+            convertArea(update.pixels, update.areas[i], colours_, rgba_.data(), screenWidth * 4,
+                        screenWidth, screenHeight, Placement{}, update.held);
         for (const int value : {done.x, done.y, done.width, done.height})
             rectangles_[static_cast<std::size_t>(sent++)] = value;
     }
-    if (showAll_)
-        shown_.pixels = screen.pixels;
-    else
-        acceptChanges(shown_, pixels);
-    showAll_ = false;
+    presenter_.accept(screen, true);
     if (sent > 0)
         page::showPicture(reinterpret_cast<const std::uint8_t*>(rgba_.data()), rectangles_.data(),
                           sent / 4);

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/present/changes.h"
+#include "platform/present/presenter.h"
 #include "screen/Platform.h"
 
 namespace wormfall {
@@ -29,13 +29,12 @@ class WebPlatform final : public Platform {
     void stopTone() override;
 
   private:
-    // Brings the canvas up to the screen: the changed tiles, or all after the display opened.
+    // Brings the canvas up to the screen: what changed, or all of it after the display opened.
     void show(const Screen& screen);
     // Takes every key event the page holds into the buffer; true when a break was among them.
     bool gatherInput(Input& input);
 
-    ShownPicture shown_;
-    bool showAll_ = true;
+    Presenter presenter_; // one destination: the canvas keeps its picture
     std::array<std::uint32_t, 16> colours_{};
     std::array<std::uint32_t, screenWidth * screenHeight> rgba_{};
     std::array<std::int32_t, 4 * maxChangedRects> rectangles_{};

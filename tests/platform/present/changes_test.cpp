@@ -10,13 +10,13 @@
 namespace wormfall {
 namespace {
 
-std::vector<PixelRect> listed(const ShownPicture& shown) {
-    return {shown.changed.begin(), shown.changed.begin() + shown.changedCount};
+std::vector<PixelRect> listed(const LastFrame& last) {
+    return {last.changed.begin(), last.changed.begin() + last.changedCount};
 }
 
-// A screen whose drawing marks its tiles, as the pixel services do, and the copy shown of it.
+// A screen whose drawing marks its tiles, as the pixel services do, and the last frame taken of it.
 struct Fixture {
-    std::unique_ptr<ShownPicture> shown = std::make_unique<ShownPicture>();
+    std::unique_ptr<LastFrame> last = std::make_unique<LastFrame>();
     std::unique_ptr<Screen> screen = std::make_unique<Screen>();
     void set(int x, int y, int colour, bool mark = true) {
         screen->pixels[static_cast<std::size_t>(y * screenWidth + x)] =
@@ -26,8 +26,8 @@ struct Fixture {
     const std::uint8_t* pixels() const { return screen->pixels.data(); }
     // What a backend does with a frame: the marked changes listed, the copy brought up to date.
     int take() {
-        const int count = findChanges(*shown, pixels(), screen->touchedTiles);
-        acceptChanges(*shown, pixels());
+        const int count = findChanges(*last, pixels(), screen->touchedTiles);
+        acceptChanges(*last, pixels());
         clearMarks(*screen);
         return count;
     }
@@ -67,7 +67,7 @@ TEST(Changes, ChangedPixelsGiveTightBoxesAndNeighbouringTilesJoin) {
         for (Point p : c.points)
             f.set(p.x, p.y, 15);
         EXPECT_EQ(f.take(), static_cast<int>(c.rects.size()));
-        EXPECT_EQ(listed(*f.shown), c.rects);
+        EXPECT_EQ(listed(*f.last), c.rects);
     }
 }
 
@@ -75,21 +75,21 @@ TEST(Changes, OnlyMarkedTilesAreLookedAtUnlessAllAre) {
     Fixture f;
     f.set(200, 100, 9, false);
     f.set(400, 300, 2);
-    EXPECT_EQ(findChanges(*f.shown, f.pixels(), f.screen->touchedTiles), 1);
-    EXPECT_EQ(listed(*f.shown), (std::vector<PixelRect>{{400, 300, 1, 1}}));
-    EXPECT_EQ(findAllChanges(*f.shown, f.pixels()), 2);
-    EXPECT_EQ(listed(*f.shown), (std::vector<PixelRect>{{200, 100, 1, 1}, {400, 300, 1, 1}}));
+    EXPECT_EQ(findChanges(*f.last, f.pixels(), f.screen->touchedTiles), 1);
+    EXPECT_EQ(listed(*f.last), (std::vector<PixelRect>{{400, 300, 1, 1}}));
+    EXPECT_EQ(findAllChanges(*f.last, f.pixels()), 2);
+    EXPECT_EQ(listed(*f.last), (std::vector<PixelRect>{{200, 100, 1, 1}, {400, 300, 1, 1}}));
 }
 
 TEST(Changes, FindingLeavesTheCopyUntilAccepted) {
     Fixture f;
     f.set(200, 100, 9);
-    EXPECT_EQ(f.shown->pixels[100 * screenWidth + 200], 0);
-    EXPECT_EQ(findAllChanges(*f.shown, f.pixels()), 1);
-    EXPECT_EQ(findAllChanges(*f.shown, f.pixels()), 1);
-    acceptChanges(*f.shown, f.pixels());
-    EXPECT_EQ(f.shown->pixels[100 * screenWidth + 200], 9);
-    EXPECT_EQ(findAllChanges(*f.shown, f.pixels()), 0);
+    EXPECT_EQ(f.last->pixels[100 * screenWidth + 200], 0);
+    EXPECT_EQ(findAllChanges(*f.last, f.pixels()), 1);
+    EXPECT_EQ(findAllChanges(*f.last, f.pixels()), 1);
+    acceptChanges(*f.last, f.pixels());
+    EXPECT_EQ(f.last->pixels[100 * screenWidth + 200], 9);
+    EXPECT_EQ(findAllChanges(*f.last, f.pixels()), 0);
 }
 
 TEST(Changes, EveryOtherTileChangedFillsTheList) {
@@ -101,7 +101,7 @@ TEST(Changes, EveryOtherTileChangedFillsTheList) {
     f.screen->pixels.fill(1);
     markWholeScreen(*f.screen);
     EXPECT_EQ(f.take(), tileRows); // everything changed: one full-width box per band
-    EXPECT_EQ(listed(*f.shown).back(),
+    EXPECT_EQ(listed(*f.last).back(),
               (PixelRect{0, screenHeight - tileHeight, screenWidth, tileHeight}));
 }
 
@@ -113,22 +113,22 @@ TEST(Changes, CopyFollowsTheScreenAndCoversEveryChange) {
     std::mt19937 random(7);
     std::uniform_int_distribution<int> x(0, screenWidth - 1), y(0, screenHeight - 1), c(0, 15);
     for (int frame = 0; frame < 200; ++frame) {
-        const std::vector<std::uint8_t> before(f.shown->pixels.begin(), f.shown->pixels.end());
+        const std::vector<std::uint8_t> before(f.last->pixels.begin(), f.last->pixels.end());
         for (int i = 0; i < 60; ++i)
             f.set(x(random), y(random), c(random));
-        findAllChanges(*f.shown, f.pixels());
-        const std::vector<PixelRect> everyTile = listed(*f.shown);
+        findAllChanges(*f.last, f.pixels());
+        const std::vector<PixelRect> everyTile = listed(*f.last);
         const int count = f.take();
-        ASSERT_EQ(listed(*f.shown), everyTile) << "frame " << frame;
+        ASSERT_EQ(listed(*f.last), everyTile) << "frame " << frame;
         ASSERT_TRUE(
-            std::equal(f.screen->pixels.begin(), f.screen->pixels.end(), f.shown->pixels.begin()));
+            std::equal(f.screen->pixels.begin(), f.screen->pixels.end(), f.last->pixels.begin()));
         for (int py = 0; py < screenHeight; ++py)
             for (int px = 0; px < screenWidth; ++px) {
                 const auto at = static_cast<std::size_t>(py * screenWidth + px);
                 if (before[at] == f.screen->pixels[at]) continue;
                 bool covered = false;
                 for (int r = 0; r < count; ++r) {
-                    const PixelRect& rect = f.shown->changed[static_cast<std::size_t>(r)];
+                    const PixelRect& rect = f.last->changed[static_cast<std::size_t>(r)];
                     covered |= px >= rect.x && px < rect.x + rect.width && py >= rect.y &&
                                py < rect.y + rect.height;
                 }

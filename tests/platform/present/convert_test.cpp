@@ -5,19 +5,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "destinationColours.h"
 #include "platform/present/palette.h"
 
 namespace wormfall {
 namespace {
-
-constexpr std::uint32_t untouched = 0xDEADBEEF;
-
-std::array<std::uint32_t, 16> distinctColours() {
-    std::array<std::uint32_t, 16> colours{};
-    for (std::uint32_t c = 0; c < 16; ++c)
-        colours[c] = 0xFF000000u | (c * 0x0F0B07u);
-    return colours;
-}
 
 std::vector<std::uint8_t> patternedScreen() {
     std::vector<std::uint8_t> pixels(screenWidth * screenHeight);
@@ -95,16 +87,16 @@ TEST(Convert, OnlyTheAreaIsWritten) {
 TEST(Convert, WithTheShownCopyOnlyDifferingRunsAreWritten) {
     const auto screen = patternedScreen();
     const auto colours = distinctColours();
-    std::vector<std::uint8_t> shown = screen;
+    std::vector<std::uint8_t> held = screen;
     const std::vector<Point> changed{{0, 0}, {17, 9}, {18, 9}, {639, 479}};
     for (Point p : changed)
-        shown[static_cast<std::size_t>(p.y * screenWidth + p.x)] ^= 1;
+        held[static_cast<std::size_t>(p.y * screenWidth + p.x)] ^= 1;
     for (int scale : {1, 2, 5}) {
         SCOPED_TRACE(scale);
         Destination dest(screenWidth * scale, screenHeight * scale);
         const Placement p = fitPicture(dest.width, dest.height);
         convertArea(screen.data(), {0, 0, screenWidth, screenHeight}, colours, dest.pixels.data(),
-                    dest.pitchBytes(), dest.width, dest.height, p, shown.data());
+                    dest.pitchBytes(), dest.width, dest.height, p, held.data());
         int written = 0;
         for (std::uint32_t pixel : dest.pixels)
             written += pixel != untouched;

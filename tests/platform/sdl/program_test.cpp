@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "childProcess.h"
-#include "platform/sdl/sdlAudio.h"
+#include "platform/desktop/sdlAudio.h"
 #include "windowRun.h"
 #include "xClient.h"
 

@@ -1,7 +1,7 @@
-// The tone's way out: one SDL audio device, opened once the first paced frame is on the screen
-// and left running (an empty queue plays silence), to which a tone's square-wave samples are
-// queued. Without a device the
-// tone is skipped; the animation never fails for want of a speaker.
+// The tone's way out for every desktop backend: one device of SDL's audio, opened once the first
+// paced frame is on the screen and left running (an empty queue plays silence), to which a
+// tone's square-wave samples are queued. Without a device the tone is skipped; the animation
+// never fails for want of a speaker.
 #pragma once
 
 #include <string>

@@ -1,5 +1,6 @@
-// The desktop backend as the program sees it: a window, its keys, the sound and the local
-// clock, behind the platform door and without SDL's headers.
+// A desktop backend as the program sees it: a window, its keys, the sound and the local clock,
+// behind the platform door. Nothing here belongs to one backend: the program names what it
+// hands over, and makeDesktopPlatform picks the backend that shows it.
 #pragma once
 
 #include <cstdint>
@@ -18,21 +19,22 @@ struct RgbaImage {
     std::vector<std::uint8_t> pixels;
 };
 
-// Where the picture goes: a window of the program's own, the root window (or, when a
+// Which window the picture goes into: one of the program's own, the root window (or, when a
 // screensaver host names one in XSCREENSAVER_WINDOW, that window), or a given X window.
-enum class Canvas { ownWindow, root, windowId };
+enum class TargetWindow { own, root, byId };
 
 // How the window is shown, and where.
 struct DesktopOptions {
     bool fullscreen = false; // start on the whole screen (Alt+Enter switches either way)
     int scale = 0;           // the window's whole scale; 0: the largest that fits the desktop
     RgbaImage icon;          // the window's icon; none when empty
-    Canvas canvas = Canvas::ownWindow;
-    unsigned long windowId = 0; // for Canvas::windowId
+    TargetWindow target = TargetWindow::own;
+    unsigned long windowId = 0; // for TargetWindow::byId
     bool keysQuit = false;      // any key ends the run, as a saver ends when the user is back
     bool sound = true;          // false: no audio device is opened at all
 };
 
+// The backend for this desktop and these options.
 std::unique_ptr<Platform> makeDesktopPlatform(const DesktopOptions& options);
 
 } // namespace wormfall
