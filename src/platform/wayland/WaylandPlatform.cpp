@@ -363,7 +363,6 @@ std::string WaylandPlatform::openDisplay() {
     libdecor_frame_set_title(frame_, "wormfall");
     // Below 640 x 480 the picture would be cut.
     libdecor_frame_set_min_content_size(frame_, screenWidth, screenHeight);
-    if (options_.fullscreen) libdecor_frame_set_fullscreen(frame_, nullptr);
     libdecor_frame_map(frame_);
 
     // The first configure gives the size; the window shows once a buffer is committed.
@@ -379,6 +378,9 @@ std::string WaylandPlatform::openDisplay() {
         closeDisplay();
         return why;
     }
+    // Only a configured frame has the toplevel that takes the request; the next configure
+    // gives the whole output.
+    if (options_.fullscreen) libdecor_frame_set_fullscreen(frame_, nullptr);
     // The screen starts black, and so does the window.
     presenter_.reset();
     skipped_ = false;

@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <utility>
@@ -14,8 +15,6 @@ namespace {
 
 // evdev codes are XKB's keycodes less 8.
 constexpr std::uint32_t xkbOffset = 8;
-constexpr std::uint32_t evdevLeftAlt = 56;
-constexpr std::uint32_t evdevRightAlt = 100;
 
 // The letters' and digits' places by the names keymaps give them, row by row.
 struct Row {
@@ -201,6 +200,7 @@ void WaylandKeyboard::leave() {
     repeating_.reset();
     leftAltHeld_ = false;
     rightAltHeld_ = false;
+    ctrlHeld_ = 0;
 }
 
 KeyResult WaylandKeyboard::translate(std::uint32_t key) const {
@@ -219,13 +219,17 @@ KeyResult WaylandKeyboard::translate(std::uint32_t key) const {
     press.key = pcKeyOf(name ? name : "", first);
     if (first >= XKB_KEY_a && first <= XKB_KEY_z)
         press.letter = static_cast<char>('a' + (first - XKB_KEY_a));
+    // The compositor's modifiers, or the modifier keys seen held: some compositors (weston on
+    // X11) send no modifiers at all.
     press.modifiers.ctrl =
+        ctrlHeld_ > 0 ||
         xkb_state_mod_name_is_active(state_, XKB_MOD_NAME_CTRL, XKB_STATE_MODS_EFFECTIVE) > 0;
     // Alt as the keymap has it (an AltGr key gives a level of its own instead), but not the
     // right Alt alone, which types text on layouts that keep it as Alt.
     press.modifiers.alt =
-        !(rightAltHeld_ && !leftAltHeld_) &&
-        xkb_state_mod_name_is_active(state_, XKB_MOD_NAME_ALT, XKB_STATE_MODS_EFFECTIVE) > 0;
+        leftAltHeld_ ||
+        (!rightAltHeld_ &&
+         xkb_state_mod_name_is_active(state_, XKB_MOD_NAME_ALT, XKB_STATE_MODS_EFFECTIVE) > 0);
     press.modifiers.numLock =
         xkb_state_mod_name_is_active(state_, XKB_MOD_NAME_NUM, XKB_STATE_MODS_EFFECTIVE) > 0;
     // The Break symbol is Ctrl+Pause already, as X and a virtual keyboard send it.
@@ -245,9 +249,34 @@ KeyResult WaylandKeyboard::translate(std::uint32_t key) const {
     return result;
 }
 
+xkb_keysym_t WaylandKeyboard::firstSymbol(std::uint32_t key) const {
+    if (!state_) return XKB_KEY_NoSymbol;
+    const xkb_keycode_t code = key + xkbOffset;
+    const xkb_keysym_t* symbols = nullptr;
+    const int count = xkb_keymap_key_get_syms_by_level(
+        keymap_, code, xkb_state_key_get_layout(state_, code), 0, &symbols);
+    return count > 0 ? symbols[0] : XKB_KEY_NoSymbol;
+}
+
+void WaylandKeyboard::noteModifierKey(std::uint32_t key, bool down) {
+    switch (firstSymbol(key)) {
+    case XKB_KEY_Alt_L:
+        leftAltHeld_ = down;
+        break;
+    case XKB_KEY_Alt_R:
+        rightAltHeld_ = down;
+        break;
+    case XKB_KEY_Control_L:
+    case XKB_KEY_Control_R:
+        ctrlHeld_ = std::max(0, ctrlHeld_ + (down ? 1 : -1));
+        break;
+    default:
+        break;
+    }
+}
+
 KeyResult WaylandKeyboard::press(std::uint32_t key, Clock::time_point now) {
-    if (key == evdevLeftAlt) leftAltHeld_ = true;
-    if (key == evdevRightAlt) rightAltHeld_ = true;
+    noteModifierKey(key, true);
     KeyResult result = translate(key);
     if (result.isPress && !result.switchesScreen && rate_ > 0 && keymap_ &&
         xkb_keymap_key_repeats(keymap_, key + xkbOffset)) {
@@ -260,8 +289,7 @@ KeyResult WaylandKeyboard::press(std::uint32_t key, Clock::time_point now) {
 }
 
 void WaylandKeyboard::release(std::uint32_t key) {
-    if (key == evdevLeftAlt) leftAltHeld_ = false;
-    if (key == evdevRightAlt) rightAltHeld_ = false;
+    noteModifierKey(key, false);
     if (repeating_ == key) repeating_.reset();
 }
 

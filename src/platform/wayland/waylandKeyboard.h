@@ -64,6 +64,9 @@ class WaylandKeyboard {
 
   private:
     KeyResult translate(std::uint32_t key) const;
+    xkb_keysym_t firstSymbol(std::uint32_t key) const;
+    // The modifier keys seen held, beside the compositor's modifiers.
+    void noteModifierKey(std::uint32_t key, bool down);
     void dropKeymap();
 
     xkb_context* context_ = nullptr;
@@ -71,6 +74,7 @@ class WaylandKeyboard {
     xkb_state* state_ = nullptr;
     bool leftAltHeld_ = false;
     bool rightAltHeld_ = false;
+    int ctrlHeld_ = 0; // of the two Ctrl keys
     int rate_ = 25;
     int delayMs_ = 600;
     std::optional<std::uint32_t> repeating_;

@@ -1,0 +1,178 @@
+// The real program on its own Wayland window, in weston and in sway: the crawl on the output is
+// the recorder's crawl frame pixel for pixel at 1x and 2x, "?" shows the credit and a key ends
+// the run with 0; Alt+Enter fills the output; closing the window ends with 0, the compositor
+// gone with 1 and the failure's words; with no compositor the SDL window serves, and says so.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+#include <string>
+#include <tuple>
+
+#include "compositorRun.h"
+
+namespace wormfall {
+namespace {
+
+using namespace testing;
+
+constexpr int recordedFrames = 3000; // 50 s of crawl
+
+const RecordedCrawl& recordedCrawl() {
+    static const RecordedCrawl crawl(recordedFrames);
+    return crawl;
+}
+
+class OnCompositor {
+  protected:
+    explicit OnCompositor(Compositor compositor) : compositor_(compositor) {}
+    // The compositor with one output of width x height; skipped (failed on CI) without it.
+    void startCompositor(int width, int height) {
+        const std::string why = run.start(compositor_, dir.path, width, height);
+        if (why.empty()) return;
+        if (onCi()) FAIL() << why;
+        GTEST_SKIP() << "not to be had: " << why;
+    }
+
+    Compositor compositor_;
+    TempDir dir;
+    CompositorRun run;
+};
+
+// Where the picture lies on an output that shows more than it: the box around the long runs
+// (half a screen wide or more) of black and worm colours, as in the SDL backend's weston test.
+struct Box {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+Box pictureBox(const Picture& p) {
+    const auto ours = [](Rgb c) {
+        return c == black || c == cyan || c == red || c == magenta || c == brown;
+    };
+    Box box{p.width, p.height, 0, 0};
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width;) {
+            int end = x;
+            while (end < p.width && ours(p.at(end, y)))
+                ++end;
+            if (end - x >= screenWidth / 2) {
+                box.left = std::min(box.left, x);
+                box.right = std::max(box.right, end);
+                box.top = std::min(box.top, y);
+                box.bottom = std::max(box.bottom, y + 1);
+            }
+            x = end + 1;
+        }
+    return box;
+}
+
+struct ScaleCase {
+    int scale;
+    int width, height; // the output, which the whole screen fills at this scale
+};
+
+class CrawlOnCompositor : public OnCompositor,
+                          public ::testing::TestWithParam<std::tuple<Compositor, ScaleCase>> {
+  protected:
+    CrawlOnCompositor() : OnCompositor(std::get<0>(GetParam())) {}
+};
+
+// With the output as large as the whole screen at the scale, started on the whole screen.
+TEST_P(CrawlOnCompositor, IsTheRecordersThenTheCreditAndAKeyEndsTheRunWithZero) {
+    const ScaleCase c = std::get<1>(GetParam());
+    ASSERT_NO_FATAL_FAILURE(startCompositor(c.width, c.height));
+    if (::testing::Test::IsSkipped()) return;
+    const RecordedCrawl& recorded = recordedCrawl();
+    run.startProgram({"--fullscreen"});
+    std::optional<int> frame;
+    const auto seen = run.awaitPicture(30, [&](const Picture& p) {
+        frame = p.width == c.width && p.scale() == c.scale ? recorded.frameShown(p) : std::nullopt;
+        return frame.has_value();
+    });
+    ASSERT_TRUE(seen) << "no recorded crawl frame seen\n" << run.report();
+    EXPECT_GT(*frame, 0);
+
+    ASSERT_TRUE(run.typeKey("question"));
+    const auto credit = run.awaitPicture(15, [](const Picture& p) {
+        const CreditSight sight = lookForCredit(p);
+        return sight.wrongPixels == 0 && sight.redGlyphPixels == sight.glyphPixels;
+    });
+    ASSERT_TRUE(credit) << "no exact credit line\n" << run.report();
+    ASSERT_TRUE(run.typeKey("a"));
+    EXPECT_EQ(run.program().waitFor(60), 0) << run.report();
+    EXPECT_EQ(run.programErrors(), "");
+}
+
+class WindowOnCompositor : public OnCompositor, public ::testing::TestWithParam<Compositor> {
+  protected:
+    WindowOnCompositor() : OnCompositor(GetParam()) {}
+    // The program in a window at 1x on a 1280 x 1024 output, crawling.
+    void startWindow() {
+        ASSERT_NO_FATAL_FAILURE(startCompositor(1280, 1024));
+        if (::testing::Test::IsSkipped()) return;
+        run.startProgram({"--scale", "1"});
+        shown = run.awaitPicture(30, [](const Picture& p) {
+            const Box b = pictureBox(p);
+            return b.right - b.left == screenWidth && b.bottom - b.top == screenHeight &&
+                   crawling(p);
+        });
+        ASSERT_TRUE(shown) << "no window of worms\n" << run.report();
+    }
+    std::optional<Picture> shown;
+};
+
+TEST_P(WindowOnCompositor, AltEnterFillsTheOutputWithTheRecordersCrawl) {
+    ASSERT_NO_FATAL_FAILURE(startWindow());
+    if (::testing::Test::IsSkipped()) return;
+    const RecordedCrawl& recorded = recordedCrawl();
+    ASSERT_TRUE(run.typeKey("alt+Return"));
+    const auto whole = run.awaitPicture(
+        15, [&](const Picture& p) { return p.scale() == 2 && recorded.frameShown(p).has_value(); });
+    ASSERT_TRUE(whole) << "the output is not filled with the crawl at 2x\n" << run.report();
+    // Alt+Enter never reached the animation: the crawl goes on.
+    EXPECT_TRUE(run.program().running());
+}
+
+TEST_P(WindowOnCompositor, ClosingTheWindowEndsTheRunWithZero) {
+    ASSERT_NO_FATAL_FAILURE(startWindow());
+    if (::testing::Test::IsSkipped()) return;
+    const Box b = pictureBox(*shown);
+    ASSERT_TRUE(run.closeWindow(b.right, b.top));
+    EXPECT_EQ(run.program().waitFor(15), 0) << run.report();
+    EXPECT_EQ(run.programErrors(), "");
+}
+
+TEST_P(WindowOnCompositor, TheCompositorGoneEndsTheRunWithOneAndTheFailuresWords) {
+    ASSERT_NO_FATAL_FAILURE(startWindow());
+    if (::testing::Test::IsSkipped()) return;
+    run.killCompositor();
+    EXPECT_EQ(run.program().waitFor(15), 1) << run.report();
+    const std::regex words("\nDevice I/O error\nin crawl:[0-9]+: the Wayland compositor went "
+                           "away( \\(.*\\))?\n");
+    EXPECT_TRUE(std::regex_match(run.programErrors(), words)) << run.programErrors();
+}
+
+const auto compositors = ::testing::Values(Compositor::weston, Compositor::sway);
+INSTANTIATE_TEST_SUITE_P(Wayland, CrawlOnCompositor,
+                         ::testing::Combine(compositors,
+                                            ::testing::Values(ScaleCase{1, 1024, 768},
+                                                              ScaleCase{2, 1280, 1024})),
+                         [](const auto& info) {
+                             return std::string(compositorName(std::get<0>(info.param))) + "At" +
+                                    std::to_string(std::get<1>(info.param).scale) + "x";
+                         });
+INSTANTIATE_TEST_SUITE_P(Wayland, WindowOnCompositor, compositors,
+                         [](const auto& info) { return std::string(compositorName(info.param)); });
+
+// No compositor where WAYLAND_DISPLAY points: the SDL window on X11 serves, and one line says so.
+using WaylandFallback = WindowTest;
+TEST_F(WaylandFallback, NoCompositorGivesTheX11WindowAndOneLine) {
+    ASSERT_NO_FATAL_FAILURE(
+        startToCrawl("disk", {"WAYLAND_DISPLAY=nowhere", "XDG_RUNTIME_DIR=" + dir.path.string()}));
+    ASSERT_TRUE(run.typeKey("a"));
+    EXPECT_EQ(run.program().waitFor(60), 0) << run.report();
+    EXPECT_EQ(run.programErrors(), "wormfall: no Wayland compositor answers at nowhere; the "
+                                   "window goes through SDL on X11 instead\n");
+}
+
+} // namespace
+} // namespace wormfall
