@@ -240,7 +240,9 @@ KeyResult WaylandKeyboard::translate(std::uint32_t key) const {
         press.modifiers.alt && (press.key == PcKey::enter || press.key == PcKey::keypadEnter);
     if (result.switchesScreen) return result;
     result.press = translateKeyPress(press);
-    // With Ctrl the symbol's text is a control character, which types nothing.
+    // With Ctrl a key types no text (the keymap's own text is a control character, which
+    // types nothing either), also where only the Ctrl key was seen held.
+    if (press.modifiers.ctrl) return result;
     char text[64];
     const int length = xkb_state_key_get_utf8(state_, code, text, sizeof text);
     if (length > 0 && length < static_cast<int>(sizeof text))

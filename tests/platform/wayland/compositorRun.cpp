@@ -103,7 +103,9 @@ std::string CompositorRun::start(Compositor compositor, const std::filesystem::p
         const std::filesystem::path config = runtimeDir_ / "config";
         std::ofstream(config) << "output HEADLESS-1 mode " << width << "x" << height << " scale "
                               << outputScale << " position 0 0\n"
-                              << "default_border normal\n";
+                              << "default_border normal\n"
+                              // The program's window floats at its own size, found by its app_id.
+                              << "for_window [app_id=\"^wormfall$\"] floating enable\n";
         chmod(config.c_str(), 0644);
         server_ = std::make_unique<ChildProcess>(SpawnSetup{
             asUser({"sway", "--config", config.string()}),
@@ -180,8 +182,10 @@ bool CompositorRun::typeKey(const std::string& key) {
     // a sent event leaves as they were, so Shift and Alt would not reach the program.
     if (compositor_ == Compositor::weston)
         return runCommand({"xdotool", "key", key}, x_.environment({}), 10).status == 0;
-    // wtype names keys as xkbcommon does; "alt+Return" is a modifier and a key.
-    std::vector<std::string> argv{"wtype"};
+    // wtype names keys as xkbcommon does; "alt+Return" is a modifier and a key. Each wtype
+    // brings a keyboard of its own, which the program is told of and binds: the key waits a
+    // moment for that, or it would reach no keyboard of the program's.
+    std::vector<std::string> argv{"wtype", "-s", "300"};
     std::string rest = key;
     for (std::size_t plus; (plus = rest.find('+')) != std::string::npos;) {
         argv.insert(argv.end(), {"-M", rest.substr(0, plus)});
@@ -199,8 +203,8 @@ bool CompositorRun::holdKey(const std::string& key, double seconds) {
         std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
         return runCommand({"xdotool", "keyup", key}, env, 10).status == 0;
     }
-    return runCommand(asUser({"wtype", "-P", key, "-s", ms, "-p", key}), environment({}),
-                      seconds + 10)
+    return runCommand(asUser({"wtype", "-s", "300", "-P", key, "-s", ms, "-p", key}),
+                      environment({}), seconds + 10)
                .status == 0;
 }
 
