@@ -27,8 +27,8 @@ class OnCompositor {
   protected:
     explicit OnCompositor(Compositor compositor) : compositor_(compositor) {}
     // The compositor with one output of width x height; skipped (failed on CI) without it.
-    void startCompositor(int width, int height) {
-        const std::string why = run.start(compositor_, dir.path, width, height);
+    void startCompositor(int width, int height, int outputScale = 1) {
+        const std::string why = run.start(compositor_, dir.path, width, height, outputScale);
         if (why.empty()) return;
         if (onCi()) FAIL() << why;
         GTEST_SKIP() << "not to be had: " << why;
@@ -149,6 +149,28 @@ TEST_P(WindowOnCompositor, TheCompositorGoneEndsTheRunWithOneAndTheFailuresWords
     const std::regex words("\nDevice I/O error\nin crawl:[0-9]+: the Wayland compositor went "
                            "away( \\(.*\\))?\n");
     EXPECT_TRUE(std::regex_match(run.programErrors(), words)) << run.programErrors();
+}
+
+// On an output of scale 2 the window's logical 640 x 480 is drawn in device pixels, at 2x:
+// sway (headless) takes the output's scale as given, where weston would need an X screen twice
+// the size.
+class HiDpiOnSway : public OnCompositor, public ::testing::Test {
+  protected:
+    HiDpiOnSway() : OnCompositor(Compositor::sway) {}
+};
+TEST_F(HiDpiOnSway, TheWindowIsTheRecordersCrawlInDevicePixels) {
+    ASSERT_NO_FATAL_FAILURE(startCompositor(1600, 1200, 2));
+    if (::testing::Test::IsSkipped()) return;
+    const RecordedCrawl& recorded = recordedCrawl();
+    run.startProgram({"--scale", "1"});
+    const auto seen = run.awaitPicture(30, [&](const Picture& p) {
+        const Box b = pictureBox(p);
+        if (b.right - b.left != 2 * screenWidth || b.bottom - b.top != 2 * screenHeight)
+            return false;
+        return recorded.frameShown(cropPicture(p, b.left, b.top, 2 * screenWidth, 2 * screenHeight))
+            .has_value();
+    });
+    ASSERT_TRUE(seen) << "no recorded crawl frame at 2x in the window\n" << run.report();
 }
 
 const auto compositors = ::testing::Values(Compositor::weston, Compositor::sway);
