@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/options/commandLine.h"
 #include "platform/desktop/desktop.h"
+#include "platform/options/commandLine.h"
 #include "saverOptions.h"
 
 namespace wormfall {
