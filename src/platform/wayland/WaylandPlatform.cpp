@@ -378,9 +378,19 @@ std::string WaylandPlatform::openDisplay() {
         closeDisplay();
         return why;
     }
-    // Only a configured frame has the toplevel that takes the request; the next configure
-    // gives the whole output.
-    if (options_.fullscreen) libdecor_frame_set_fullscreen(frame_, nullptr);
+    // Only a configured frame has the toplevel that takes the request. Nothing is shown before
+    // the whole output is given: a window shown first at its own size, as large as the output
+    // with its title bar, was left where it had been placed (weston put it 12 pixels to the
+    // left) when it went on the whole screen.
+    if (options_.fullscreen) {
+        libdecor_frame_set_fullscreen(frame_, nullptr);
+        holding_ = true;
+        const auto enough = Clock::now() + std::chrono::seconds(2);
+        while (!fullscreen_ && !lost_ && Clock::now() < enough)
+            waitEvents(std::min(enough, Clock::now() + std::chrono::milliseconds(10)), false,
+                       early_);
+        holding_ = false;
+    }
     // The screen starts black, and so does the window.
     presenter_.reset();
     skipped_ = false;
@@ -591,7 +601,7 @@ void WaylandPlatform::show(const Screen& screen) {
 void WaylandPlatform::draw() {
     if (!waiting_ && !redrawAsked_) return;
     // Held back until the compositor has shown the last frame: a hidden window costs nothing.
-    if (!configured_ || frameCallback_ || lost_ || !surface_) return;
+    if (!configured_ || frameCallback_ || lost_ || !surface_ || holding_) return;
     if (!fitBuffers()) return;
     const int free = buffers_.freeBuffer();
     if (free < 0) return;

@@ -121,6 +121,7 @@ class WaylandPlatform final : public Platform {
     int floatingWidth_ = 0;
     int floatingHeight_ = 0;
     bool fullscreen_ = false;
+    bool holding_ = false; // nothing shown until the whole output is given, as asked
 
     wl_keyboard* keyboard_ = nullptr;
     wl_pointer* pointer_ = nullptr;

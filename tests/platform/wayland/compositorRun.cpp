@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <thread>
 #include <unordered_map>
@@ -242,15 +244,31 @@ std::string CompositorRun::report() const {
            "last screenshot: " + lastSeen_ + "\nprogram's standard error:\n" + programErrors();
 }
 
+namespace {
+
+// The credit line's cells, text row 1 from column 1, blanked.
+void blankCredit(std::string& indices) {
+    const int width = static_cast<int>(std::strlen(creditLine)) * cellWidth;
+    for (int y = 0; y < cellHeight; ++y)
+        std::fill_n(indices.begin() + y * screenWidth, width, '\0');
+}
+
+std::size_t hashOf(const std::string& indices) {
+    return std::hash<std::string>{}(indices);
+}
+
+} // namespace
+
 RecordedCrawl::RecordedCrawl(int last) {
     MemorySetup setup;
     setup.timeOfDay = fixedTimeOfDay;
     setup.maxFrames = last;
     setup.observer = [this](Moment moment, double, const Screen& screen) {
         if (moment.phase != Phase::crawl) return;
-        const std::string_view bytes(reinterpret_cast<const char*>(screen.pixels.data()),
-                                     screen.pixels.size());
-        hashes_.emplace(std::hash<std::string_view>{}(bytes), moment.number);
+        std::string indices(screen.pixels.begin(), screen.pixels.end());
+        whole_.emplace(hashOf(indices), moment.number);
+        blankCredit(indices);
+        underCredit_.emplace(hashOf(indices), moment.number);
     };
     MemoryPlatform platform(setup);
     auto sv = std::make_unique<Services>();
@@ -259,7 +277,7 @@ RecordedCrawl::RecordedCrawl(int last) {
     runProgram(*sv, *st);
 }
 
-std::optional<int> RecordedCrawl::frameShown(const Picture& picture) const {
+std::optional<int> RecordedCrawl::frameShown(const Picture& picture, bool underCredit) const {
     if (!atWholeScale(picture)) return std::nullopt;
     const int s = picture.scale(), left = picture.originX(), top = picture.originY();
     std::string indices(static_cast<std::size_t>(screenWidth * screenHeight), '\0');
@@ -272,8 +290,10 @@ std::optional<int> RecordedCrawl::frameShown(const Picture& picture) const {
             if (index == 16) return std::nullopt;
             indices[static_cast<std::size_t>(y * screenWidth + x)] = static_cast<char>(index);
         }
-    const auto found = hashes_.find(std::hash<std::string_view>{}(indices));
-    if (found == hashes_.end()) return std::nullopt;
+    if (underCredit) blankCredit(indices);
+    const auto& frames = underCredit ? underCredit_ : whole_;
+    const auto found = frames.find(hashOf(indices));
+    if (found == frames.end()) return std::nullopt;
     return found->second;
 }
 

@@ -90,16 +90,21 @@ class CompositorRun {
 };
 
 // The crawl frames of the recorder's run at the fixed time of day, from the first to `last`:
-// a screenshot's frame number when its picture is one of them exactly.
+// a screenshot's frame number when its picture is one of them exactly. A picture of the moving
+// crawl may be caught between two frames on weston (its X11 window is written in pieces); the
+// crawl held under the credit line ("?") is still, and is compared outside the line's cells.
 class RecordedCrawl {
   public:
     explicit RecordedCrawl(int last);
     // The crawl frame the picture shows exactly (each screen pixel a whole square of its
-    // colour, at the picture's scale, black around it), or none.
-    std::optional<int> frameShown(const Picture& picture) const;
+    // colour, at the picture's scale, black around it), or none; `underCredit`: outside the
+    // credit line's cells.
+    std::optional<int> frameShown(const Picture& picture, bool underCredit = false) const;
 
   private:
-    std::unordered_map<std::size_t, int> hashes_; // of each frame's indices: its number
+    // Of each frame's indices, whole and with the credit's cells blank: its number.
+    std::unordered_map<std::size_t, int> whole_;
+    std::unordered_map<std::size_t, int> underCredit_;
 };
 
 } // namespace wormfall::testing

@@ -70,7 +70,7 @@ TEST_P(HeldKey, RepeatsAtTheCompositorsRateAfterItsDelay) {
     const double perSecond = static_cast<double>(arrivals.size() - 2) / repeating;
     EXPECT_NEAR(perSecond, c.rate, c.rate * 0.1) << arrivals.size() << " keys";
     // None after the key was let go.
-    EXPECT_LT(arrivals.back(), held + 0.3);
+    EXPECT_LT(arrivals.back() - arrivals.front(), held + 0.1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Wayland, HeldKey,

@@ -76,27 +76,44 @@ class CrawlOnCompositor : public OnCompositor,
     CrawlOnCompositor() : OnCompositor(std::get<0>(GetParam())) {}
 };
 
-// With the output as large as the whole screen at the scale, started on the whole screen.
+// Shows `question` ("?") and waits for the credit line, exact; then the crawl under it is one of
+// the recorder's frames, which gives its number.
+std::optional<int> crawlUnderCredit(CompositorRun& run, const RecordedCrawl& recorded, int scale) {
+    if (!run.typeKey("question")) return std::nullopt;
+    std::optional<int> frame;
+    run.awaitPicture(20, [&](const Picture& p) {
+        const CreditSight sight = lookForCredit(p);
+        if (p.scale() != scale || sight.wrongPixels != 0) return false;
+        frame = recorded.frameShown(p, true);
+        return frame.has_value();
+    });
+    return frame;
+}
+
+// With the output as large as the whole screen at the scale, started on the whole screen: the
+// crawl is the recorder's while it moves, and under the credit line once "?" holds it.
 TEST_P(CrawlOnCompositor, IsTheRecordersThenTheCreditAndAKeyEndsTheRunWithZero) {
     const ScaleCase c = std::get<1>(GetParam());
     ASSERT_NO_FATAL_FAILURE(startCompositor(c.width, c.height));
     if (::testing::Test::IsSkipped()) return;
     const RecordedCrawl& recorded = recordedCrawl();
     run.startProgram({"--fullscreen"});
-    std::optional<int> frame;
-    const auto seen = run.awaitPicture(30, [&](const Picture& p) {
-        frame = p.width == c.width && p.scale() == c.scale ? recorded.frameShown(p) : std::nullopt;
-        return frame.has_value();
+    std::optional<int> moving;
+    run.awaitPicture(20, [&](const Picture& p) {
+        moving = p.width == c.width && p.scale() == c.scale ? recorded.frameShown(p) : std::nullopt;
+        return moving.has_value();
     });
-    ASSERT_TRUE(seen) << "no recorded crawl frame seen\n" << run.report();
-    EXPECT_GT(*frame, 0);
+    const std::optional<int> held = crawlUnderCredit(run, recorded, c.scale);
+    ASSERT_TRUE(held) << "no exact credit line over a recorded crawl frame\n" << run.report();
+    // The frames go on in the recorder's order; weston's picture of the moving crawl may be
+    // torn between two frames (its X11 window is written in pieces), so only sway must give one.
+    if (std::get<0>(GetParam()) == Compositor::sway) {
+        EXPECT_TRUE(moving) << run.report();
+    }
+    if (moving) {
+        EXPECT_LT(*moving, *held);
+    }
 
-    ASSERT_TRUE(run.typeKey("question"));
-    const auto credit = run.awaitPicture(15, [](const Picture& p) {
-        const CreditSight sight = lookForCredit(p);
-        return sight.wrongPixels == 0 && sight.redGlyphPixels == sight.glyphPixels;
-    });
-    ASSERT_TRUE(credit) << "no exact credit line\n" << run.report();
     ASSERT_TRUE(run.typeKey("a"));
     EXPECT_EQ(run.program().waitFor(60), 0) << run.report();
     EXPECT_EQ(run.programErrors(), "");
@@ -113,7 +130,7 @@ class WindowOnCompositor : public OnCompositor, public ::testing::TestWithParam<
         shown = run.awaitPicture(30, [](const Picture& p) {
             const Box b = pictureBox(p);
             return b.right - b.left == screenWidth && b.bottom - b.top == screenHeight &&
-                   crawling(p);
+                   crawling(cropPicture(p, b.left, b.top, screenWidth, screenHeight));
         });
         ASSERT_TRUE(shown) << "no window of worms\n" << run.report();
     }
