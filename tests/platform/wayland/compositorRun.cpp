@@ -158,6 +158,9 @@ void CompositorRun::startProgram(const std::vector<std::string>& args,
     std::vector<std::string> variables{"SDL_AUDIODRIVER=dummy",
                                        // libdecor's plugin and its fonts keep memory to the end.
                                        "ASAN_OPTIONS=detect_leaks=0"};
+    // The unprivileged user's font cache goes where it may write.
+    if (compositor_ == Compositor::sway)
+        variables.push_back("XDG_CACHE_HOME=" + (runtimeDir_ / "cache").string());
     variables.insert(variables.end(), extra.begin(), extra.end());
     const int err = open(stderrPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     program_ = std::make_unique<ChildProcess>(
