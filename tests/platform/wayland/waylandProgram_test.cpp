@@ -39,32 +39,6 @@ class OnCompositor {
     CompositorRun run;
 };
 
-// Where the picture lies on an output that shows more than it: the box around the long runs
-// (half a screen wide or more) of black and worm colours, as in the SDL backend's weston test.
-struct Box {
-    int left = 0, top = 0, right = 0, bottom = 0;
-};
-Box pictureBox(const Picture& p) {
-    const auto ours = [](Rgb c) {
-        return c == black || c == cyan || c == red || c == magenta || c == brown;
-    };
-    Box box{p.width, p.height, 0, 0};
-    for (int y = 0; y < p.height; ++y)
-        for (int x = 0; x < p.width;) {
-            int end = x;
-            while (end < p.width && ours(p.at(end, y)))
-                ++end;
-            if (end - x >= screenWidth / 2) {
-                box.left = std::min(box.left, x);
-                box.right = std::max(box.right, end);
-                box.top = std::min(box.top, y);
-                box.bottom = std::max(box.bottom, y + 1);
-            }
-            x = end + 1;
-        }
-    return box;
-}
-
 struct ScaleCase {
     int scale;
     int width, height; // the output, which the whole screen fills at this scale
@@ -128,7 +102,7 @@ class WindowOnCompositor : public OnCompositor, public ::testing::TestWithParam<
         if (::testing::Test::IsSkipped()) return;
         run.startProgram({"--scale", "1"});
         shown = run.awaitPicture(30, [](const Picture& p) {
-            const Box b = pictureBox(p);
+            const PictureBox b = programBox(p);
             return b.right - b.left == screenWidth && b.bottom - b.top == screenHeight &&
                    crawling(cropPicture(p, b.left, b.top, screenWidth, screenHeight));
         });
@@ -152,7 +126,7 @@ TEST_P(WindowOnCompositor, AltEnterFillsTheOutputWithTheRecordersCrawl) {
 TEST_P(WindowOnCompositor, ClosingTheWindowEndsTheRunWithZero) {
     ASSERT_NO_FATAL_FAILURE(startWindow());
     if (::testing::Test::IsSkipped()) return;
-    const Box b = pictureBox(*shown);
+    const PictureBox b = programBox(*shown);
     ASSERT_TRUE(run.closeWindow(b.right, b.top));
     EXPECT_EQ(run.program().waitFor(15), 0) << run.report();
     EXPECT_EQ(run.programErrors(), "");
@@ -181,7 +155,7 @@ TEST_F(HiDpiOnSway, TheWindowIsTheRecordersCrawlInDevicePixels) {
     const RecordedCrawl& recorded = recordedCrawl();
     run.startProgram({"--scale", "1"});
     const auto seen = run.awaitPicture(30, [&](const Picture& p) {
-        const Box b = pictureBox(p);
+        const PictureBox b = programBox(p);
         if (b.right - b.left != 2 * screenWidth || b.bottom - b.top != 2 * screenHeight)
             return false;
         return recorded.frameShown(cropPicture(p, b.left, b.top, 2 * screenWidth, 2 * screenHeight))
