@@ -365,8 +365,10 @@ std::string WaylandPlatform::openDisplay() {
     libdecor_frame_set_min_content_size(frame_, screenWidth, screenHeight);
     libdecor_frame_map(frame_);
 
-    // The first configure gives the size; the window shows once a buffer is committed.
+    // The first configure gives the size; the window shows once a buffer is committed, and
+    // with --fullscreen not before the whole output is given (below).
     configured_ = false;
+    holding_ = options_.fullscreen;
     const auto giveUp = Clock::now() + std::chrono::seconds(10);
     while (!configured_ && !lost_ && decorError_.empty() && Clock::now() < giveUp)
         waitEvents(std::min(giveUp, Clock::now() + std::chrono::milliseconds(10)), false, early_);
@@ -375,6 +377,7 @@ std::string WaylandPlatform::openDisplay() {
                       : !configured_         ? "the compositor never configured the window"
                                              : "";
     if (!why.empty()) {
+        holding_ = false;
         closeDisplay();
         return why;
     }
@@ -384,7 +387,6 @@ std::string WaylandPlatform::openDisplay() {
     // left) when it went on the whole screen.
     if (options_.fullscreen) {
         libdecor_frame_set_fullscreen(frame_, nullptr);
-        holding_ = true;
         const auto enough = Clock::now() + std::chrono::seconds(2);
         while (!fullscreen_ && !lost_ && Clock::now() < enough)
             waitEvents(std::min(enough, Clock::now() + std::chrono::milliseconds(10)), false,
