@@ -28,8 +28,10 @@ diff <({ sed 's|^|/usr/|' "$here/installed-files"; echo /usr/share/lintian/overr
 [[ -n $(dpkg-deb -f "$deb" Description) ]] || fail "no Description"
 depends=$(dpkg-deb -f "$deb" Depends)
 names=$(tr ',' '\n' <<<"$depends" | sed -E 's/^ +//; s/ .*//' | sort | tr '\n' ' ')
-wanted='libc6 libdecor-0-plugin-1-cairo libegl-mesa0 libegl1 libgcc-s1 libgif7 libgl1-mesa-dri '
-wanted+='libpng16-16 libsdl2-2.0-0 libstdc++6 libx11-6 '
+wanted='libc6 libdecor-0-0 libdecor-0-plugin-1-cairo libegl-mesa0 libegl1 libgcc-s1 libgif7 '
+wanted+='libgl1-mesa-dri '
+wanted+='libpng16-16 libsdl2-2.0-0 libstdc++6 libwayland-client0 libwayland-cursor0 libx11-6 '
+wanted+='libxkbcommon0 '
 [[ $names == "$wanted" ]] || fail "Depends: $depends; wanted exactly: $wanted"
 
 # Lintian's errors and warnings fail; its information tags and the overridden one do not.
