@@ -14,9 +14,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "../sdl/childProcess.h"
-#include "../sdl/picture.h"
-#include "../sdl/windowRun.h"
+#include "platform/sdl/childProcess.h"
+#include "platform/sdl/picture.h"
+#include "platform/sdl/windowRun.h"
 
 namespace wormfall::testing {
 
