@@ -156,8 +156,9 @@ void CompositorRun::startProgram(const std::vector<std::string>& args,
                                   WORMFALL_PROGRAM};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<std::string> variables{"SDL_AUDIODRIVER=dummy",
-                                       // libdecor's plugin and its fonts keep memory to the end.
-                                       "ASAN_OPTIONS=detect_leaks=0"};
+                                       // libdecor's plugin and its fonts keep memory to the end;
+                                       // faketime is loaded before a sanitizer build's runtime.
+                                       "ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0"};
     // The unprivileged user's font cache goes where it may write.
     if (compositor_ == Compositor::sway)
         variables.push_back("XDG_CACHE_HOME=" + (runtimeDir_ / "cache").string());

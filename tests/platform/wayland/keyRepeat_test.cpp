@@ -9,6 +9,13 @@
 #include "compositorRun.h"
 #include "platform/wayland/WaylandPlatform.h"
 
+// In a sanitizer build: libdecor's title-bar plugin keeps fontconfig's state until the process
+// ends, and libdecor leaves an object of its own undestroyed where the compositor draws the title
+// bar (sway); neither is the backend's leak.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\nleak:libdecor-0.so\n";
+}
+
 namespace wormfall {
 namespace {
 

@@ -29,7 +29,7 @@ std::string keymapText(const char* layout) {
 }
 
 // The modifiers' mask bits, as the compositor's modifiers event gives them.
-std::uint32_t maskOf(const std::string& keymap, std::initializer_list<const char*> modifiers) {
+std::uint32_t maskOf(const std::string& keymap, const std::vector<const char*>& modifiers) {
     xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
     xkb_keymap* parsed = xkb_keymap_new_from_string(
         context, keymap.c_str(), XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
@@ -56,8 +56,8 @@ Typed typed(const KeyResult& r) {
 struct PressCase {
     const char* layout;
     std::uint32_t key;
-    std::initializer_list<const char*> held;   // modifiers the compositor says are held
-    std::initializer_list<const char*> locked; // and locked
+    std::vector<const char*> held;   // modifiers the compositor says are held
+    std::vector<const char*> locked; // and locked
     std::vector<std::string> keys;
     bool breakKey = false;
     bool switchesScreen = false;
