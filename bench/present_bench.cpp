@@ -98,27 +98,31 @@ void crawlFrameChangesConverted(benchmark::State& state) {
         100.0 * static_cast<double>(converted) / frames / (screenWidth * screenHeight);
 }
 
-// The same sweep shown in a window under 640 x 480 (a settings dialog's preview, 320 x 200):
-// the changed tiles found and the thumbnail's pixels over them averaged anew.
+// The same sweep shown in a window under 640 x 480 (a settings dialog's preview, 320 x 200; a
+// host's 100 x 75; a 1 x 1 window): the changed tiles found and the thumbnail's pixels over them
+// brought up to date from the pixels that changed.
 void crawlFrameThumbnail(benchmark::State& state) {
     auto run = makePrimedRun(60);
     Screen& screen = run->sv.screen;
     const std::uint8_t* pixels = screen.pixels.data();
-    const Thumbnail thumbnail = fitThumbnail(320, 200);
-    std::vector<std::uint32_t> dest(320 * 200);
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    Thumbnail thumbnail = fitThumbnail(width, height);
+    std::vector<std::uint32_t> dest(static_cast<std::size_t>(width * height));
     auto shown = shownCopyOf(screen);
+    convertThumbnailArea(pixels, nullptr, {0, 0, screenWidth, screenHeight}, thumbnail, {},
+                         dest.data(), width * 4);
     long written = 0;
     for (auto _ : state) {
         crawlSweep(*run);
         const int count = findChanges(*shown, pixels, touchedTilesOf(screen));
-        acceptChanges(*shown, pixels);
-        clearMarks(screen);
         for (int k = 0; k < count; ++k) {
-            const PixelRect done =
-                convertThumbnailArea(pixels, shown->changed[static_cast<std::size_t>(k)], thumbnail,
-                                     {}, dest.data(), 320 * 4);
+            const PixelRect done = convertThumbnailArea(pixels, shown->pixels.data(),
+                                                        shown->changed[static_cast<std::size_t>(k)],
+                                                        thumbnail, {}, dest.data(), width * 4);
             written += static_cast<long>(done.width) * done.height;
         }
+        acceptChanges(*shown, pixels);
+        clearMarks(screen);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations());
@@ -140,7 +144,7 @@ void unchangedFrame(benchmark::State& state) {
 
 BENCHMARK(convertWholeScreen)->Arg(1)->Arg(2)->Arg(3);
 BENCHMARK(crawlFrameChangesConverted)->Arg(0)->Arg(1);
-BENCHMARK(crawlFrameThumbnail);
+BENCHMARK(crawlFrameThumbnail)->Args({320, 200})->Args({100, 75})->Args({1, 1});
 BENCHMARK(unchangedFrame);
 
 } // namespace

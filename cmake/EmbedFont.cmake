@@ -7,6 +7,14 @@ if(NOT EXISTS "${WORMFALL_FONT_FILE}")
     "package console-setup-linux (./scripts/install-deps does).")
 endif()
 
+# The generator runs at build time, as does the icon's (Install.cmake). A cross build runs both
+# through CMAKE_CROSSCOMPILING_EMULATOR (qemu-user, say), which CMake puts in front of a target's
+# program in a custom command by itself; without one they cannot run, so it stops here.
+if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
+  message(FATAL_ERROR "A cross build runs the font's and the icon's generators at build time: "
+    "set CMAKE_CROSSCOMPILING_EMULATOR to a program that runs the target's executables "
+    "(such as qemu-user's qemu-<arch>).")
+endif()
 add_executable(wormfall_fontgen cmake/fontgen.cpp)
 target_link_libraries(wormfall_fontgen PRIVATE ZLIB::ZLIB)
 set(WORMFALL_FONT_SOURCE "${CMAKE_BINARY_DIR}/generated/vgaFont.cpp")

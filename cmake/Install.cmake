@@ -3,10 +3,13 @@
 # own figure), the manual pages, the copyright file and the changelog.
 include(GNUInstallDirs)
 
+# The icon's drawing runs at build time. A cross build runs it through
+# CMAKE_CROSSCOMPILING_EMULATOR (as it does the font's generator): CMake puts the emulator in
+# front of a target's program in a custom command by itself.
 add_executable(wormfall-icon tools/icon/main.cpp)
 target_link_libraries(wormfall-icon PRIVATE wormfall_core PNG::PNG)
 
-set(WORMFALL_ICON_SIZES 32 64 128)
+set(WORMFALL_ICON_SIZES 32 48 64 128)
 set(wormfall_icons)
 foreach(size IN LISTS WORMFALL_ICON_SIZES)
   set(dir "${CMAKE_BINARY_DIR}/icons/${size}x${size}")
@@ -19,11 +22,34 @@ foreach(size IN LISTS WORMFALL_ICON_SIZES)
   install(FILES "${dir}/wormfall.png"
     DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps")
 endforeach()
+set(dir "${CMAKE_BINARY_DIR}/icons/scalable")
+add_custom_command(OUTPUT "${dir}/wormfall.svg"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${dir}"
+  COMMAND wormfall-icon svg "${dir}/wormfall.svg"
+  DEPENDS wormfall-icon
+  COMMENT "Drawing the scalable icon")
+list(APPEND wormfall_icons "${dir}/wormfall.svg")
+install(FILES "${dir}/wormfall.svg" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps")
 add_custom_target(wormfall_icons ALL DEPENDS ${wormfall_icons})
 
 # The program is a game, which Debian's policy puts in /usr/games; the recorder is a tool and
-# stays in bin/. Relative to the prefix, as GNUInstallDirs' own directories are.
-set(WORMFALL_INSTALL_GAMESDIR games CACHE PATH "Games (games)")
+# stays in bin/. A folder of the project's own, as GNUInstallDirs' own are: a relative value,
+# given typed or not, stays relative to the prefix (a value given untyped is made a PATH before
+# CMake would make it absolute against the working folder), and the full form is the path.
+function(wormfall_install_dir name default help)
+  get_property(type CACHE WORMFALL_INSTALL_${name} PROPERTY TYPE)
+  if(type STREQUAL "UNINITIALIZED")
+    set_property(CACHE WORMFALL_INSTALL_${name} PROPERTY TYPE PATH)
+  endif()
+  set(WORMFALL_INSTALL_${name} "${default}" CACHE PATH "${help}")
+  if(IS_ABSOLUTE "${WORMFALL_INSTALL_${name}}")
+    set(full "${WORMFALL_INSTALL_${name}}")
+  else()
+    set(full "${CMAKE_INSTALL_PREFIX}/${WORMFALL_INSTALL_${name}}")
+  endif()
+  set(WORMFALL_INSTALL_FULL_${name} "${full}" PARENT_SCOPE)
+endfunction()
+wormfall_install_dir(GAMESDIR games "Games (games)")
 if(TARGET wormfall)
   install(TARGETS wormfall RUNTIME DESTINATION "${WORMFALL_INSTALL_GAMESDIR}")
 endif()
@@ -54,6 +80,13 @@ file(READ data/copyright wormfall_copyright)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS data/copyright)
 file(WRITE "${CMAKE_BINARY_DIR}/copyright" "${wormfall_format_line}${wormfall_copyright}")
 install(FILES "${CMAKE_BINARY_DIR}/copyright" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+
+# The completions of both programs' options, where bash-completion looks them up by the
+# command's name.
+install(FILES data/wormfall.bash-completion DESTINATION "${CMAKE_INSTALL_DATADIR}/bash-completion/completions"
+  RENAME wormfall)
+install(FILES data/wormfall.bash-completion DESTINATION "${CMAKE_INSTALL_DATADIR}/bash-completion/completions"
+  RENAME wormfall-record)
 
 # The manual pages and the changelog go in compressed, as Debian wants them.
 find_program(WORMFALL_GZIP gzip REQUIRED)

@@ -20,9 +20,18 @@ ExternalProject_Add(wormfall_web
   INSTALL_COMMAND ""
   DEPENDS wormfall_font_source)
 
-# The desktop side of the web build's trig check (tools/measure/check-web-trig.sh, web.trig).
+# The page's icon: the figure, drawn by tools/icon as the desktop's icons are.
+add_custom_command(OUTPUT "${WORMFALL_PAGE_DIR}/wormfall.png"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${WORMFALL_PAGE_DIR}"
+  COMMAND wormfall-icon 64 "${WORMFALL_PAGE_DIR}/wormfall.png"
+  DEPENDS wormfall-icon
+  COMMENT "Drawing the page's icon")
+add_custom_target(wormfall_page_icon DEPENDS "${WORMFALL_PAGE_DIR}/wormfall.png")
+add_dependencies(wormfall_web wormfall_page_icon)
+
+# The desktop side of the web build's trig check (tools/check/check-web-trig.sh, web.trig).
 find_package(Threads REQUIRED)
-add_executable(wormfall_trig_digest tools/measure/trigDigestMain.cpp tools/measure/trigDigest.cpp)
+add_executable(wormfall_trig_digest tools/check/trigDigestMain.cpp tools/check/trigDigest.cpp)
 target_link_libraries(wormfall_trig_digest PRIVATE wormfall_core Threads::Threads)
 
 # The desktop side of the crawl's timing (tools/measure/web-crawl-frames.sh).

@@ -14,8 +14,8 @@
 #include <string>
 #include <string_view>
 
-#include "driver/program.h"
 #include "platform/memory/MemoryPlatform.h"
+#include "platform/native/runProgram.h"
 #include "tools/record/keyNames.h"
 
 #include "fuzz/fuzzInput.h"

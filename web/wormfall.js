@@ -13,7 +13,8 @@ const unwinding = 1;
 const rewinding = 2;
 
 const params = new URLSearchParams(location.search);
-const givenTimeOfDay = secondsOfDay(params.get('time-of-day'));
+const timeOfDayText = params.get('time-of-day');
+const givenTimeOfDay = secondsOfDay(timeOfDayText);
 const holds = new Set((params.get('hold') ?? '').split(',').filter(Boolean));
 
 const canvas = document.getElementById('screen');
@@ -37,14 +38,31 @@ const hook = {
   // the page or the module failed.
   end: null,
   runs: 0,
+  timeOfDay: givenTimeOfDay, // the seed ?time-of-day= gave, -1 for the clock
+  notice: null, // the text of the notice shown, if any
   release() {},
 };
 window.wormfall = hook;
 
+// ?time-of-day= read as the recorder reads --time-of-day: a plain decimal (digits and at most
+// one point: no sign, space, exponent or 0x) from 0 to below 86400; -1 for anything else.
 function secondsOfDay(text) {
-  if (text === null || text.trim() === '') return -1;
-  const seconds = Number(text);
-  return Number.isFinite(seconds) && seconds >= 0 && seconds < 86400 ? seconds : -1;
+  const seconds = /^(?=\.?\d)\d*\.?\d*$/.test(text ?? '') ? Number(text) : NaN;
+  return seconds >= 0 && seconds < 86400 ? seconds : -1;
+}
+
+// A value that was refused is not passed over in silence.
+function showNotice(text) {
+  console.warn(`wormfall: ${text}`);
+  const notice = document.getElementById('notice');
+  notice.textContent = text;
+  notice.hidden = false;
+  notice.addEventListener('click', () => (notice.hidden = true));
+  hook.notice = text;
+}
+if (timeOfDayText !== null && givenTimeOfDay < 0) {
+  showNotice(`?time-of-day=${timeOfDayText} was ignored (seconds since midnight, a plain ` +
+    'decimal from 0 to below 86400): the clock seeds the run.');
 }
 
 // ---- The picture ------------------------------------------------------------------------------

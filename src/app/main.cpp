@@ -1,10 +1,9 @@
 // The program: the whole animation in a desktop window, as its command line asks, or cycling as
 // a screensaver.
 #include "driver/AnimationState.h"
-#include "driver/program.h"
-#include "driver/saver.h"
 #include "options.h"
 #include "platform/desktop/desktop.h"
+#include "platform/native/runProgram.h"
 #include "screen/Services.h"
 #include "windowIcon.h"
 

@@ -13,8 +13,13 @@ const char* const description =
 
 const char* const footer =
     R"(Keys: any key ends the crawl, except Alt+Enter, which switches between the
-window and the whole screen at any moment. Ctrl+Break breaks off the run, and
-one more key ends it.
+window and the whole screen at any moment; ? ends it by showing the credit
+line first, and one more key goes on. Ctrl+Break breaks off the run, and one
+more key ends it.
+
+An option given twice takes its last value, and every value given must be
+well-formed: --scale 0 --scale 2 is refused. Flags take no value (--root=0 is
+refused).
 
 As a screensaver (--root, --window-id or --saver) it cycles with no key: the
 crawl, the fall, the rise and a new crawl, until SIGTERM or SIGINT ends it or the
@@ -30,23 +35,19 @@ const std::string scaleRange =
 void addOptions(CLI::App& app, DesktopOptions& o) {
     app.add_flag("--fullscreen", o.fullscreen,
                  "start on the whole screen (the largest whole scale, black around it)");
-    // Each value given is checked; the last one counts.
-    app.add_option_function<std::vector<std::string>>(
-           "--scale",
-           [&o](const std::vector<std::string>& values) {
-               for (const std::string& v : values) {
-                   // Decimal digits only, as every program here reads them: 010 is ten.
-                   const auto scale = plainWholeNumber(v, 1, largestScale);
-                   if (!scale) refuseValue("--scale", v, scaleRange);
-                   o.scale = static_cast<int>(*scale);
-               }
-           },
-           "the window's size, N times 640 x 480, N from 1 to " + std::to_string(largestScale) +
-               "\n(default: the largest that fits the desktop)")
-        ->type_name("N")
-        ->expected(1)
-        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
-        ->allow_extra_args(false);
+    addValueOption(
+        app, "--scale",
+        [&o](const std::string& v) {
+            // Decimal digits only, as every program here reads them: 010 is ten.
+            const auto scale = plainWholeNumber(v, 1, largestScale);
+            if (!scale) refuseValue("--scale", v, scaleRange);
+            o.scale = static_cast<int>(*scale);
+        },
+        "the window's size, N times 640 x 480, N from 1 to " + std::to_string(largestScale) +
+            "\n(default: the largest that fits the desktop); a window larger than\nthe desktop "
+            "is made all the same, and its title bar may be off the\nscreen (Alt+Enter shows "
+            "the whole picture on the whole screen)")
+        ->type_name("N");
 }
 
 } // namespace

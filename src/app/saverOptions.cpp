@@ -13,30 +13,31 @@ void addSaverOptions(CLI::App& app, SaverOptions& o) {
                               "play as a screensaver on the root window, or on the window named\n"
                               "by XSCREENSAVER_WINDOW when a screensaver host sets it");
     auto* window =
-        app.add_option_function<std::string>(
-               "--window-id",
-               [&o](const std::string& v) {
-                   o.windowId = parseWindowId(v);
-                   if (!o.windowId)
-                       refuseValue("--window-id", v,
-                                   "an X window id, decimal or 0x and hex digits; see --help");
-               },
-               "play as a screensaver in the X window ID (decimal or 0x hex)")
+        addValueOption(
+            app, "--window-id",
+            [&o](const std::string& v) {
+                o.windowId = parseWindowId(v);
+                if (!o.windowId)
+                    refuseValue("--window-id", v,
+                                "an X window id, decimal or 0x and hex digits; see --help");
+            },
+            "play as a screensaver in the X window ID (decimal or 0x hex)")
             ->type_name("ID");
     auto* own = app.add_flag("--saver", o.ownWindow,
                              "play as a screensaver in a window of its own (any key ends it)");
     root->excludes(window)->excludes(own);
     window->excludes(own);
-    app.add_option_function<std::string>(
-           "--crawl-seconds",
-           [&o](const std::string& v) {
-               const auto seconds = plainWholeNumber(v, 1, mostCrawlSeconds);
-               if (!seconds)
-                   refuseValue("--crawl-seconds", v,
-                               "a whole number of seconds from 1; see --help");
-               o.crawlSeconds = static_cast<int>(*seconds);
-           },
-           "as a screensaver, crawl S seconds before each fall (default 30)")
+    const std::string crawlRange = "from 1 to " + std::to_string(mostCrawlSeconds);
+    addValueOption(
+        app, "--crawl-seconds",
+        [&o, crawlRange](const std::string& v) {
+            const auto seconds = plainWholeNumber(v, 1, mostCrawlSeconds);
+            if (!seconds)
+                refuseValue("--crawl-seconds", v,
+                            "a whole number of seconds " + crawlRange + "; see --help");
+            o.crawlSeconds = static_cast<int>(*seconds);
+        },
+        "as a screensaver, crawl S seconds before each fall, S " + crawlRange + "\n(default 30)")
         ->type_name("S");
     app.add_flag("--sound", o.sound, "as a screensaver, sound the tone (default: silent)");
     app.callback([&app, &o] {

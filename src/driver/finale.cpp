@@ -95,7 +95,7 @@ void runFinale(Services& sv, AnimationState& st) {
     playTone(sv, toneFrequency, toneTicks);
     rise(sv, st);
     clearScreen(sv.screen);
-    presentFrame(sv, {Phase::end, 0}, unpaced);
+    presentFrame(sv, {Phase::cleared, 0}, unpaced);
     endProgram(sv, EndReason::cleared);
 }
 

@@ -24,7 +24,8 @@ void fallStep(Services& sv, AnimationState& st, int worm);
 void fall(Services& sv, AnimationState& st);
 void rise(Services& sv, AnimationState& st); // ends the program at a key
 
-// The whole story; returns only if the finale did not end the program.
+// The whole story. Every end leaves through leaveRun, the finale's own end too; a host that sees
+// it return reports EndReason::driverReturned.
 void runDriver(Services& sv, AnimationState& st);
 
 } // namespace wormfall

@@ -1,6 +1,7 @@
 #include "program.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "phases.h"
 
@@ -36,6 +37,21 @@ void reportFailure(Services& sv, const ServiceFailure& failure) {
 }
 
 } // namespace
+
+void startAfresh(Services& sv, AnimationState& st) {
+    Platform* const platform = sv.platform;
+    StoryWatcher* const watcher = sv.watcher;
+    const bool displayOpen = sv.displayOpen;
+    // Made anew in place, as they were constructed: the screen is too large for a temporary on
+    // a small stack.
+    std::destroy_at(&sv);
+    std::construct_at(&sv);
+    std::destroy_at(&st);
+    std::construct_at(&st);
+    sv.platform = platform;
+    sv.watcher = watcher;
+    sv.displayOpen = displayOpen;
+}
 
 void runDriver(Services& sv, AnimationState& st) {
     startUp(sv, st);

@@ -1,7 +1,8 @@
 // The program entry, as three steps that a host calls in turn: the story (runDriver, which
 // leaves through leaveRun however it ends), the closing words that some ends call for, and the
-// shut-down. The native runProgram runs all three; a host without exceptions (the browser)
-// calls each on its own after the one before has left.
+// shut-down. The native runProgram (platform/native/runProgram.h) runs all three; a host without
+// exceptions (the browser) calls each on its own after the one before has left. A host that
+// keeps its state from run to run (the saver's cycles, the page) calls startAfresh before each.
 #pragma once
 
 #include <string>
@@ -30,7 +31,9 @@ void shutDown(Services& sv);
 // already decided.
 RunResult resultOf(const RunEnd& first, const RunEnd* later);
 
-// Runs the whole program on sv (whose platform must be set) and st, both fresh.
-RunResult runProgram(Services& sv, AnimationState& st);
+// Makes sv and st as they are at the program's start (the random source at its start value,
+// the ring, the table and the counts zeroed), keeping only the platform, the watcher and
+// whether the display is open, for the next start-up to seed from the clock.
+void startAfresh(Services& sv, AnimationState& st);
 
 } // namespace wormfall

@@ -1,7 +1,5 @@
 #include "saver.h"
 
-#include <memory>
-
 #include "pacing.h"
 
 namespace wormfall {
@@ -19,8 +17,8 @@ int saverCrawlFrames(int crawlSeconds) {
 SaverWatcher::SaverWatcher(int crawlFrames, StoryWatcher* next)
     : crawlFrames_(crawlFrames), next_(next) {}
 
-void SaverWatcher::shown(Moment moment, double seconds, const Screen& screen, Input& input) {
-    if (next_) next_->shown(moment, seconds, screen, input);
+void SaverWatcher::presenting(Moment moment, double seconds, const Screen& screen, Input& input) {
+    if (next_) next_->presenting(moment, seconds, screen, input);
 }
 
 void SaverWatcher::polling(Moment moment, Input& input) {
@@ -30,21 +28,6 @@ void SaverWatcher::polling(Moment moment, Input& input) {
 
 void SaverWatcher::waiting(Moment moment, Input& input) {
     if (next_) next_->waiting(moment, input);
-}
-
-void startCycle(Services& sv, AnimationState& st) {
-    Platform* const platform = sv.platform;
-    StoryWatcher* const watcher = sv.watcher;
-    const bool displayOpen = sv.displayOpen;
-    // Made anew in place, as they were constructed: the screen is too large for a temporary on
-    // a small stack.
-    std::destroy_at(&sv);
-    std::construct_at(&sv);
-    std::destroy_at(&st);
-    std::construct_at(&st);
-    sv.platform = platform;
-    sv.watcher = watcher;
-    sv.displayOpen = displayOpen;
 }
 
 bool cycleGoesOn(const RunEnd& end) {

@@ -31,8 +31,10 @@ struct Input {
     KeyBuffer keys;
     bool breakPending = false; // Ctrl+Break seen
     bool quitPending = false;  // window closed, SIGTERM, SIGINT
-    std::string scriptEnded;   // the memory backend's key script or frame limit ran out: which
-    std::string displayLost;   // the display went away under the run (a compositor gone): why
+    // The display went away, and why: the run fails (quitPending is set with it, so that every
+    // wait ends).
+    std::string displayLost;
+    std::string scriptEnded; // the memory backend's key script or frame limit ran out: which
 };
 
 } // namespace wormfall

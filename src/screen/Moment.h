@@ -8,16 +8,16 @@
 namespace wormfall {
 
 enum class Phase {
-    startUp, // before the crawl
-    primed,  // the priming sweep done: the worm table filled, the body ring primed
-    figure,  // the figure drawn and captured, before the screen is cleared
-    crawl,   // crawl frame `number`, counted from 1
-    credit,  // the credit line drawn
-    hop,     // the hop sweep drawn
-    fall,    // fall sweep `number`, counted from 1
-    rise,    // rise step `number`, counted from 1
-    end,     // the final clear done
-    ending,  // a break or failure message, waiting for its key
+    startUp,      // before the crawl
+    primed,       // the priming sweep done: the worm table filled, the body ring primed
+    figure,       // the figure drawn and captured, before the screen is cleared
+    crawl,        // crawl frame `number`, counted from 1
+    credit,       // the credit line drawn
+    hop,          // the hop sweep drawn
+    fall,         // fall sweep `number`, counted from 1
+    rise,         // rise step `number`, counted from 1
+    cleared,      // the final clear done ("end")
+    closingWords, // a break's or a failure's words shown, waiting for their key ("ending")
 };
 
 struct Moment {

@@ -12,11 +12,11 @@ namespace wormfall {
 enum class EndReason {
     cleared, // the finale ran to its end and cleared the screen
     keyDuringRise,
-    crawlEnded,  // the driver returned from its entry without ending the program itself
-    breakKey,    // Ctrl+Break
-    closed,      // window closed, SIGTERM or SIGINT
-    failure,     // a service failed
-    scriptEnded, // memory backend only: the key script or frame limit ran out
+    driverReturned, // runDriver returned instead of leaving: the finale never ended the run
+    breakKey,       // Ctrl+Break
+    closed,         // window closed, SIGTERM or SIGINT
+    failure,        // a service failed
+    scriptEnded,    // memory backend only: the key script or frame limit ran out
 };
 
 const char* endReasonName(EndReason reason);
@@ -33,7 +33,7 @@ struct ServiceFailure {
 
 struct RunEnd {
     int status = 0;
-    EndReason reason = EndReason::crawlEnded;
+    EndReason reason = EndReason::driverReturned;
     std::string detail;     // for scriptEnded: what ran out; for failure: "message in where"
     ServiceFailure failure; // for failure
 };

@@ -73,9 +73,8 @@ void showConsole(Services& sv);
 // step were preceded by a check. waitKey does not check (it also serves the closing words).
 void checkBreak(const Services& sv);
 
-// Ends the run when the platform asked for it (a closed window, a script that ran out, a display
-// gone, which fails the run where it happened)
-// (checkBreak.cpp).
-void endIfRequested(Services& sv);
+// Ends the run when the platform asked for it (a closed window, a script that ran out), and
+// fails it in `where`, the service, when the display went away (checkBreak.cpp).
+void endIfRequested(const Services& sv, const char* where);
 
 } // namespace wormfall

@@ -14,7 +14,7 @@ class StoryWatcher {
     virtual ~StoryWatcher() = default;
     // The screen stands as it is at `moment`, just before it is presented for `seconds` (or,
     // for the figure, in place of being presented, with 0). Keys typed here reach the next poll.
-    virtual void shown(Moment moment, double seconds, const Screen& screen, Input& input) = 0;
+    virtual void presenting(Moment moment, double seconds, const Screen& screen, Input& input) = 0;
     // Just before the keyboard is polled at `moment`.
     virtual void polling(Moment moment, Input& input) = 0;
     // waitKey found the buffer empty at `moment`.

@@ -1,7 +1,5 @@
 #include "Services.h"
 
-#include <utility>
-
 namespace wormfall {
 
 void checkBreak(const Services& sv) {
@@ -9,12 +7,9 @@ void checkBreak(const Services& sv) {
         leaveRun({0, EndReason::breakKey, {}, {}});
 }
 
-void endIfRequested(Services& sv) {
-    // A failure where it happened; taken, so that the closing words that follow wait on no
-    // display rather than fail again.
+void endIfRequested(const Services& sv, const char* where) {
     if (!sv.input.displayLost.empty()) [[unlikely]]
-        failService("Device I/O error", momentName(sv.moment),
-                    std::exchange(sv.input.displayLost, {}));
+        failService("Illegal function call", where, sv.input.displayLost);
     if (sv.input.quitPending) [[unlikely]]
         leaveRun({0, EndReason::closed, {}, {}});
     if (!sv.input.scriptEnded.empty()) [[unlikely]]

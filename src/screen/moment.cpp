@@ -20,9 +20,9 @@ std::string momentName(Moment moment) {
         return "fall:" + std::to_string(moment.number);
     case Phase::rise:
         return "rise:" + std::to_string(moment.number);
-    case Phase::end:
+    case Phase::cleared:
         return "end";
-    case Phase::ending:
+    case Phase::closingWords:
         return "ending";
     }
     return "?";

@@ -17,8 +17,8 @@ const char* endReasonName(EndReason reason) {
         return "cleared";
     case EndReason::keyDuringRise:
         return "key during the rise";
-    case EndReason::crawlEnded:
-        return "crawl ended";
+    case EndReason::driverReturned:
+        return "driver returned";
     case EndReason::breakKey:
         return "break";
     case EndReason::closed:

@@ -16,7 +16,7 @@ namespace wormfall {
 // three parts, exact for |x| below 2^20); the classic kernel polynomials give
 // cos y and sin y to about 2^-50 of the value. A value so near the middle
 // between two singles that this error could tip its rounding is left to the
-// library, and so is an argument of 2^20 or more. tools/measure/check-trig.sh
+// library, and so is an argument of 2^20 or more. tools/check/check-trig.sh
 // compares every single below 2^20 with the library.
 inline constexpr float fastTrigLimit = 1048576.0f;
 inline constexpr double twoOverPi = 6.36619772367581382433e-01;

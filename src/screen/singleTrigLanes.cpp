@@ -161,4 +161,3 @@ void cosSinSingles(TrigLanes lanes, std::span<const float> angles, std::span<flo
 }
 
 } // namespace wormfall
-

@@ -24,7 +24,6 @@ TEST(ProgramOptions, optionsSetHowTheWindowIsShown) {
         {{"--scale", "16", "--fullscreen"}, true, 16},
         {{"--scale", "2", "--scale=5"}, false, 5}, // the last one counts
         {{"--scale", "010"}, false, 10},           // decimal, as the recorder reads it: never octal
-        {{"--fullscreen=false"}, false, 0},        // CLI11's flag values
     };
     for (const Case& c : cases) {
         const ProgramOptions p = parseProgramOptions(c.args);
@@ -52,6 +51,8 @@ TEST(ProgramOptions, saverOptionsSayWhereAndHowToPlayAsASaver) {
         {{"--saver"}, TargetWindow::own, 0, true, false, 30},
         {{"--saver", "--sound", "--crawl-seconds", "2"}, TargetWindow::own, 0, true, true, 2},
         {{"--root", "--crawl-seconds=010"}, TargetWindow::root, 0, false, false, 10},
+        {{"--root", "--crawl-seconds", "35791394"}, TargetWindow::root, 0, false, false, 35791394},
+        {{"--window-id", "5", "--window-id", "0x7"}, TargetWindow::byId, 7, false, false, 30},
     };
     for (const Case& c : cases) {
         const ProgramOptions p = parseProgramOptions(c.args);
@@ -71,7 +72,9 @@ TEST(ProgramOptions, helpAndVersionGoToStandardOutput) {
     EXPECT_EQ(help.line.outcome, CommandLineOutcome::help);
     for (const char* option :
          {"--help", "--version", "--fullscreen", "--scale N", "Alt+Enter", "Exit status", "--root",
-          "--window-id ID", "--saver", "--crawl-seconds S", "--sound", "XSCREENSAVER_WINDOW"})
+          "--window-id ID", "--saver", "--crawl-seconds S", "--sound", "XSCREENSAVER_WINDOW",
+          "S from 1 to 35791394", "; ? ends it by showing the credit", "title bar may be off",
+          "every value given must be\nwell-formed", "Flags take no value"})
         EXPECT_NE(help.line.text.find(option), std::string::npos) << option;
     EXPECT_EQ(help.line.text.find("..."), std::string::npos) << "an option shown as repeatable";
     const ProgramOptions version = parseProgramOptions({"--version"});
@@ -86,7 +89,8 @@ TEST(ProgramOptions, malformedArgumentsAreRefusedInOneLine) {
     const std::string window = "--window-id: malformed value ";
     const std::string windowIds = " (an X window id, decimal or 0x and hex digits; see --help)";
     const std::string crawl = "--crawl-seconds: malformed value ";
-    const std::string seconds = " (a whole number of seconds from 1; see --help)";
+    const std::string seconds = " (a whole number of seconds from 1 to 35791394; see --help)";
+    const std::string noValue = "' (the option takes no value; see --help)";
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{"foo"}, "foo: not an option (see --help)"},
         {{"--scale", "2", "foo"}, "foo: not an option (see --help)"},
@@ -104,12 +108,21 @@ TEST(ProgramOptions, malformedArgumentsAreRefusedInOneLine) {
         {{"--scale", "99999999999999999999"}, scale + "'99999999999999999999'" + range},
         {{"--scale", "0", "--scale", "2"}, scale + "'0'" + range}, // every value is checked
         {{"--scale"}, "--scale: 1 required N missing (see --help)"},
-        {{"--fullscreen=maybe"}, "Could not convert: --fullscreen = maybe (see --help)"},
+        {{"--fullscreen=maybe"}, "--fullscreen: malformed value 'maybe" + noValue},
+        // A flag takes no value: none turns it off.
+        {{"--fullscreen=false"}, "--fullscreen: malformed value 'false" + noValue},
+        {{"--root=0"}, "--root: malformed value '0" + noValue},
+        {{"--saver=false"}, "--saver: malformed value 'false" + noValue},
+        {{"--saver", "--sound=yes"}, "--sound: malformed value 'yes" + noValue},
+        {{"--help="}, "--help: malformed value '" + noValue},
+        {{"--window-id", "zz", "--window-id", "5"}, window + "'zz'" + windowIds},
+        {{"--saver", "--crawl-seconds", "5", "--crawl-seconds", "x"}, crawl + "'x'" + seconds},
         {{"--window-id", "0x"}, window + "'0x'" + windowIds},
         {{"--window-id", "-5"}, window + "'-5'" + windowIds},
         {{"--window-id", "0"}, window + "'0'" + windowIds},
         {{"--saver", "--crawl-seconds", "0"}, crawl + "'0'" + seconds},
         {{"--saver", "--crawl-seconds", "1.5"}, crawl + "'1.5'" + seconds},
+        {{"--saver", "--crawl-seconds", "35791395"}, crawl + "'35791395'" + seconds},
         {{"--crawl-seconds", "3"},
          "--crawl-seconds: needs --root, --window-id or --saver (see --help)"},
         {{"--sound"}, "--sound: needs --root, --window-id or --saver (see --help)"},

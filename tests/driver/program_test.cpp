@@ -4,6 +4,7 @@
 
 #include "driver/program.h"
 #include "platform/memory/MemoryPlatform.h"
+#include "platform/native/runProgram.h"
 #include "support/screenText.h"
 #include "support/scriptedKeys.h"
 
@@ -25,7 +26,7 @@ TEST(WholeRun, AKeyEndsTheCrawlAndTheFinalePlaysToTheClear) {
     MemorySetup setup;
     setup.timeOfDay = 45296.78;
     setup.keys = {keyAt({Phase::crawl, 30}, "x")};
-    setup.snapshotsAt = {{Phase::crawl, 30}, {Phase::end, 0}};
+    setup.snapshotsAt = {{Phase::crawl, 30}, {Phase::cleared, 0}};
     RecordedRun run(setup);
     EXPECT_EQ(run.result.status, 0);
     EXPECT_EQ(run.result.reason, EndReason::cleared);
@@ -37,7 +38,7 @@ TEST(WholeRun, AKeyEndsTheCrawlAndTheFinalePlaysToTheClear) {
     ASSERT_EQ(run.platform.tones().size(), 1u);
     EXPECT_EQ(run.platform.tones()[0].frequency, 100);
     EXPECT_NEAR(run.platform.tones()[0].seconds, 0.2 / 18.2, 1e-6);
-    for (std::uint8_t p : run.platform.snapshotAt({Phase::end, 0})->pixels)
+    for (std::uint8_t p : run.platform.snapshotAt({Phase::cleared, 0})->pixels)
         ASSERT_EQ(p, 0);
     EXPECT_FALSE(run.platform.displayIsOpen());
 }
@@ -107,7 +108,7 @@ TEST(WholeRun, BreakInEachPhaseShowsItsWordsAndEndsAfterAKey) {
         // On the credit path the break is typed while waitKey waits, then its key.
         if (c.credit) setup.keys.push_back({{}, true, {}, true});
         setup.keys.push_back(c.credit ? waitKeyOf("k") : breakAt(c.at));
-        setup.snapshotsAt = {{Phase::ending, 0}};
+        setup.snapshotsAt = {{Phase::closingWords, 0}};
         RecordedRun run(setup);
         EXPECT_EQ(run.result.status, 0);
         EXPECT_EQ(run.result.reason, EndReason::breakKey) << momentName(c.at);
@@ -116,7 +117,7 @@ TEST(WholeRun, BreakInEachPhaseShowsItsWordsAndEndsAfterAKey) {
             EXPECT_EQ(run.st.fallSweeps, c.fallSweeps) << momentName(c.at);
         }
         EXPECT_EQ(run.st.placements, c.placements) << momentName(c.at);
-        const Snapshot* ending = run.platform.snapshotAt({Phase::ending, 0});
+        const Snapshot* ending = run.platform.snapshotAt({Phase::closingWords, 0});
         ASSERT_NE(ending, nullptr);
         // After the credit the words follow on the next row, in the credit's red.
         const int row = c.credit ? 2 : 1, colour = c.credit ? 4 : 15;
@@ -153,7 +154,7 @@ TEST(WholeRun, TheClosingWordsAreAStepOfTheirOwn) {
     EXPECT_TRUE(rowShows(sv->screen.pixels.data(), 1, "Out of memory", 15));
     EXPECT_TRUE(rowShows(sv->screen.pixels.data(), 2, "in floodFill", 15));
     EXPECT_TRUE(rowShows(sv->screen.pixels.data(), 3, "Hit any key to return to system", 15));
-    EXPECT_EQ(sv->moment, (Moment{Phase::ending, 0}));
+    EXPECT_EQ(sv->moment, (Moment{Phase::closingWords, 0}));
     // Nothing to say after a plain end.
     auto quiet = std::make_unique<Services>();
     useMemoryPlatform(*quiet, platform);

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/program.h"
 #include "driver/saver.h"
 #include "platform/memory/MemoryPlatform.h"
+#include "platform/native/runProgram.h"
 #include "support/scriptedKeys.h"
 
 namespace wormfall {
@@ -40,8 +40,8 @@ void collect(MemorySetup& setup, Runs& runs) {
 class QuitAtCycle final : public StoryWatcher {
   public:
     QuitAtCycle(int cycle, MemoryPlatform& next) : cycle_(cycle), next_(next) {}
-    void shown(Moment moment, double seconds, const Screen& screen, Input& input) override {
-        next_.shown(moment, seconds, screen, input);
+    void presenting(Moment moment, double seconds, const Screen& screen, Input& input) override {
+        next_.presenting(moment, seconds, screen, input);
         if (moment == Moment{Phase::figure, 0} && ++started_ == cycle_) input.quitPending = true;
     }
     void polling(Moment moment, Input& input) override { next_.polling(moment, input); }
@@ -110,7 +110,7 @@ TEST(SaverCycle, EveryCycleIsANormalRunWithAPlainKeyAtItsLastCrawlFrame) {
         for (const Frame& frame : cycle)
             crawlFrames += frame.moment.phase == Phase::crawl;
         EXPECT_EQ(crawlFrames, 120);
-        EXPECT_EQ(cycle.back().moment, (Moment{Phase::end, 0}));
+        EXPECT_EQ(cycle.back().moment, (Moment{Phase::cleared, 0}));
     }
     EXPECT_EQ(platform.tones().size(), 2u);
     EXPECT_EQ(platform.displayOpenings(), 1);

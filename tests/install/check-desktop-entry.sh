@@ -2,6 +2,8 @@
 # check-desktop-entry.sh FILE: desktop-file-validate finds nothing to say, not even a hint, and
 # the entry has the fields the menu shows.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/needs.sh"
+needs desktop-file-validate
 file=$1
 said=$(desktop-file-validate "$file" 2>&1) || { echo "$said"; exit 1; }
 [[ -z $said ]] || { echo "desktop-file-validate: $said"; exit 1; }

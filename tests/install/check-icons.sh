@@ -1,16 +1,41 @@
 #!/usr/bin/env bash
 # check-icons.sh ICON_DIR RECORDER: each icon is a black rounded tile on a transparent square,
 # reaching its edges, with the figure centred on it and nothing else; the figure takes the same
-# share of the tile at every size; and at 128 pixels it is exactly the figure the recorder snaps
-# at start-up (in the block at (100, 100), 21 x 37 pixels), each pixel a 3 x 3 square.
+# share of the tile at every size; at 128 pixels it is exactly the figure the recorder snaps at
+# start-up (in the block at (100, 100), 21 x 37 pixels), each pixel a 3 x 3 square; and the
+# scalable icon, drawn at 128 pixels, is the 128-pixel icon: the same colours in every pixel,
+# the tile's edge within antialiasing's share.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/needs.sh"
+needs identify convert compare rsvg-convert
 icons=$1 recorder=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 status=0
 fail() { echo "$*"; status=1; }
-for size in 32 64 128; do
+svg=$icons/scalable/wormfall.svg
+if [[ -f $svg ]]; then
+  rsvg-convert -w 128 -h 128 "$svg" -o "$work/svg-128.png" || fail "$svg: rsvg-convert fails"
+else
+  fail "$svg: missing"
+fi
+for size in 32 48 64 128 scalable; do
   icon=$icons/${size}x${size}/wormfall.png
+  if [[ $size == scalable ]]; then
+    [[ -f $work/svg-128.png ]] || continue
+    icon=$work/svg-128.png size=128
+    big=$icons/128x128/wormfall.png
+    convert "$big" -alpha off "$work/big-rgb.png"
+    convert "$icon" -alpha off "$work/svg-rgb.png"
+    differ=$(compare -metric AE "$work/big-rgb.png" "$work/svg-rgb.png" null: 2>&1) || true
+    [[ $differ == 0 ]] || fail "$svg: differs from the 128-pixel icon's colours in $differ pixels"
+    # The tile's outline: the two alpha channels apart by at most a hundredth on average.
+    convert "$big" -alpha extract "$work/big-a.png"
+    convert "$icon" -alpha extract "$work/svg-a.png"
+    apart=$(compare -metric MAE "$work/big-a.png" "$work/svg-a.png" null: 2>&1 |
+      sed -E 's/.*\((.*)\)/\1/') || true
+    awk -v a="$apart" 'BEGIN { exit !(a + 0 <= 0.01) }' || fail "$svg: its tile's outline is off ($apart)"
+  fi
   [[ -f $icon ]] || { fail "$icon: missing"; continue; }
   mid=$((size / 2))
   read -r w h alpha corner top side <<<"$(identify -format \

@@ -3,11 +3,13 @@
 # installed under /usr in a scratch root. xscreensaver's hack leads to the program; its settings
 # file is XML of the shape of Debian's own (xscreensaver-data's), names only options the
 # program's --help lists, and every value its controls can give is one the program takes. MATE's
-# entry draws on the host's window (--root) with the installed program, and desktop-file-validate
+# entry draws on the host's window (--root) with xscreensaver's link, and desktop-file-validate
 # says nothing of it but its one hint, that Screensaver is no main category (Debian's own saver
 # entries draw the same). xsecurelock's module is a shell script that runs the installed program
 # with --root.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/needs.sh"
+needs xmllint desktop-file-validate
 build=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -53,7 +55,8 @@ entry=$root/usr/share/applications/screensavers/wormfall.desktop
 said=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate fails: $said"
 hint="$entry: hint: value \"Screensaver;\" for key \"Categories\" in group \"Desktop Entry\" does not contain a registered main category; application might only show up in a \"catch-all\" section of the application menu"
 [[ $said == "$hint" ]] || fail "desktop-file-validate says more than its one hint: $said"
-for field in 'Type=Application' 'Name=wormfall' "Exec=$program --root" "TryExec=$program" \
+for field in 'Type=Application' 'Name=wormfall' \
+  "Exec=${hack#"$root"} --root" "TryExec=${hack#"$root"}" \
   'Categories=Screensaver;' 'OnlyShowIn=MATE;' 'Terminal=false'; do
   grep -qxF "$field" "$entry" || fail "$entry: no line '$field'"
 done

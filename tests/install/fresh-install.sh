@@ -11,7 +11,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 skip=77
-deb=${1:-$here/../../build/default/package/wormfall_0.1.0_amd64.deb}
+deb=${1:-$here/../../build/package/out/wormfall_0.1.0_amd64.deb}
 [[ $(id -u) == 0 ]] || { echo "fresh-install: skipped: needs root (for chroot)" >&2; exit $skip; }
 made=$(mktemp -d)
 root=$(mktemp -d /tmp/fresh-install-XXXX)

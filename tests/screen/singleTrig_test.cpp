@@ -1,5 +1,5 @@
 // The fast cosine and sine give exactly the library's singles, on every path: one argument at a
-// time and in vector lanes. (tools/measure/check-trig.sh tries every argument below 2^20 on
+// time and in vector lanes. (tools/check/check-trig.sh tries every argument below 2^20 on
 // every path; this samples them, the edges and arguments beyond, in every lane position.)
 #include <gtest/gtest.h>
 

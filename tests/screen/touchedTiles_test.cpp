@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "driver/program.h"
 #include "figure/figure.h"
 #include "platform/memory/MemoryPlatform.h"
+#include "platform/native/runProgram.h"
 #include "platform/present/changes.h"
 #include "screen/Draw.h"
 #include "screen/Services.h"

@@ -15,8 +15,8 @@
 #include <unistd.h>
 
 #include "driver/pacing.h"
-#include "driver/program.h"
 #include "platform/memory/MemoryPlatform.h"
+#include "platform/native/runProgram.h"
 #include "platform/present/palette.h"
 #include "support/scratch.h"
 #include "support/scriptedKeys.h"
@@ -251,7 +251,7 @@ TEST(GifRecorder, theLastFrameIsTheSnapshotAtGifUntilOrAtTheEnd) {
          {keyAt({Phase::crawl, 9}, "x")},
          Moment{Phase::crawl, 5},
          {Phase::crawl, 5}},
-        {"whole", {keyAt({Phase::crawl, 3}, "x")}, std::nullopt, {Phase::end, 0}},
+        {"whole", {keyAt({Phase::crawl, 3}, "x")}, std::nullopt, {Phase::cleared, 0}},
         {"key-in-rise",
          {keyAt({Phase::crawl, 3}, "x"), keyAt({Phase::rise, 30}, "q")},
          std::nullopt,

@@ -69,7 +69,7 @@ TEST(RecordOptions, goodArgumentsAreTakenInOrder) {
     EXPECT_EQ(o.keys[4].text, "=");
     const std::vector<Moment> snaps{{Phase::crawl, 120}, {Phase::credit, 0}, {Phase::figure, 0},
                                     {Phase::hop, 0},     {Phase::fall, 3},   {Phase::rise, 1},
-                                    {Phase::end, 0}};
+                                    {Phase::cleared, 0}};
     EXPECT_EQ(o.snaps, snaps);
     EXPECT_EQ(o.outDir, "dir");
     EXPECT_EQ(o.wavFile, "t.wav");
@@ -171,6 +171,10 @@ TEST(RecordOptions, aRefusalSaysWhatIsWantedAndCutsTheValue) {
                                 "(see --help)"},
         {{"--out", "--snap", "end"}, "--out: a value is missing ('--snap' is taken for an option)"},
         {{"--snap", "end"}, "--snap: needs --out DIR to write to"},
+        // Each value of an option given twice is checked, though only the last counts.
+        {{"--max-frames", "0x10", "--max-frames", "5"},
+         "--max-frames: malformed value '0x10' (a whole number " + count + ")"},
+        {{"--version=0"}, "--version: malformed value '0' (the option takes no value; see --help)"},
     };
     for (const auto& [args, message] : cases)
         EXPECT_EQ(complaint(args), message) << args[0];

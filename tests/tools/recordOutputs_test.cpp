@@ -328,7 +328,7 @@ TEST(RecordWav, isA48kHzMonoPcmFileOfTheToneSamples) {
 
 TEST(RecordFiles, snapshotNamesAndTheOutDirectory) {
     EXPECT_EQ(snapshotFileName({Phase::crawl, 120}), "crawl-120");
-    EXPECT_EQ(snapshotFileName({Phase::end, 0}), "end");
+    EXPECT_EQ(snapshotFileName({Phase::cleared, 0}), "end");
     const std::string dir = scratch("dirs") + "/a/b";
     EXPECT_EQ(makeDirectory(dir), "");
     EXPECT_EQ(makeDirectory(dir), ""); // already there is fine

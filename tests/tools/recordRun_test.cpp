@@ -29,6 +29,7 @@ using Json = nlohmann::json;
 struct Ran {
     int status = -1; // as a shell shows it: 128 + the number for a signal
     std::string out, err;
+    long peakKib = 0; // the most memory the command held at once (its resident set)
 };
 
 std::string slurp(const fs::path& path) {
@@ -102,8 +103,11 @@ Ran run(const Shell& shell, const fs::path& files) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         kill(child, shell.signal);
     }
-    if (child > 0 && waitpid(child, &raw, 0) == child)
+    rusage usage{};
+    if (child > 0 && wait4(child, &raw, 0, &usage) == child) {
         ran.status = WIFSIGNALED(raw) ? 128 + WTERMSIG(raw) : WEXITSTATUS(raw);
+        ran.peakKib = usage.ru_maxrss;
+    }
     ran.out = outText.get();
     ran.err = errText.get();
     return ran;
@@ -204,8 +208,34 @@ TEST(RecordRun, howARunEndsIsItsStatusAndTrace) {
          "crawlFrames",
          3,
          "wormfall-record: no key for waitKey on the credit path\n"},
-        {{"--key", "crawl:5=break"}, 0, "break", "crawlFrames", 5, ""},
-        {{"--key", "crawl:2=a", "--key", "fall:3=break"}, 0, "break", "fallSweeps", 3, ""},
+        // "Hit any key to return to system" after a break waits for a key as the credit does.
+        {{"--key", "crawl:5=break"},
+         3,
+         "script ended",
+         "crawlFrames",
+         5,
+         "wormfall-record: no key for waitKey after the break\n"},
+        {{"--key", "crawl:5=break", "--key", "wait=x"}, 0, "break", "crawlFrames", 5, ""},
+        {{"--key", "crawl:2=a", "--key", "fall:3=break", "--key", "wait=x"},
+         0,
+         "break",
+         "fallSweeps",
+         3,
+         ""},
+        // On the credit path the credit's wait takes the break and its key, then the break's
+        // wait takes the next.
+        {{"--key", "crawl:3=?", "--key", "wait=break", "--key", "wait=x"},
+         3,
+         "script ended",
+         "crawlFrames",
+         3,
+         "wormfall-record: no key for waitKey after the break\n"},
+        {{"--key", "crawl:3=?", "--key", "wait=break", "--key", "wait=x", "--key", "wait=y"},
+         0,
+         "break",
+         "crawlFrames",
+         3,
+         ""},
         {{"--key", "crawl:2=up", "--key", "rise:10=b"},
          0,
          "key during the rise",
@@ -276,6 +306,20 @@ TEST(RecordRun, everyCommandEndsWithItsDocumentedStatusAndLines) {
          128 + SIGHUP,
          "",
          {"run.gif"}},
+        {"SIGTERM after snapshots were taken keeps the snapshots before them",
+         {R"(exec "$R" --time-of-day 100 --max-frames 2000000000 --snap crawl:1 --snap crawl:2 )"
+          R"(--out "$D/out")",
+          0, SIGTERM},
+         128 + SIGTERM,
+         "",
+         {"out/crawl-1.png", "out/crawl-2.png"}},
+        {"a new --out folder is made before the GIF in it is started",
+         {R"(exec "$R" --time-of-day 100 --key crawl:5=x --out "$D/new/out" )"
+          R"(--gif "$D/new/out/run.gif")"},
+         0,
+         "",
+         {},
+         {"new/out/run.gif", "new/out/trace.json"}},
         {"an output folder that is a file",
          {R"(exec "$R" --time-of-day 100 --key crawl:1=a --out "$D/out/trace.json")"},
          4,
@@ -477,6 +521,127 @@ TEST(RecordRun, everyCommandEndsWithItsDocumentedStatusAndLines) {
         for (const std::string& text : c.outHas)
             EXPECT_NE(ran.out.find(text), std::string::npos) << text;
     }
+}
+
+// A path that is a symbolic link: followed to the file it leads to, which is replaced, or to a
+// device, which is written; refused when it leads to nothing there. The link is never replaced
+// and no file is made beside it or where it leads.
+TEST(RecordRun, aLinkIsFollowedOrRefusedNeverReplaced) {
+    const struct {
+        const char* what;
+        std::string leadsTo;
+        std::string command; // run in $D; the link is "link"
+        int status;
+        std::string err;
+        bool fileReplaced = false; // $D/file, "before" until then, holds the GIF
+        bool gifOnStdout = false;
+    } cases[] = {
+        {"to a file", "file", R"(exec "$R" --time-of-day 100 --key crawl:5=x --gif link)", 0, "",
+         true},
+        {"to a file through a link to its folder", "./here/file",
+         R"(ln -s . here && exec "$R" --time-of-day 100 --key crawl:5=x --gif link)", 0, "", true},
+        {"to nothing", "nowhere/run.gif",
+         R"(exec "$R" --time-of-day 100 --key crawl:5=x --gif link)", 4,
+         "wormfall-record: cannot write link: a symbolic link to 'nowhere/run.gif', which is not "
+         "there (a link is followed, never replaced)\n"},
+        {"to a file not there", "absent.wav",
+         R"(exec "$R" --time-of-day 100 --key crawl:5=x --wav link)", 4,
+         "wormfall-record: cannot write link: a symbolic link to 'absent.wav', which is not "
+         "there (a link is followed, never replaced)\n"},
+        {"to standard output, closed", "/proc/self/fd/1",
+         R"(exec "$R" --time-of-day 100 --key crawl:5=x --gif link >&-)", 4,
+         "wormfall-record: cannot write link: it leads to standard output, which is closed\n"},
+        {"to standard output, closed, with other outputs opened first", "/proc/self/fd/1",
+         R"(exec "$R" --time-of-day 100 --key crawl:5=x --snap end --out o --gif o/run.gif )"
+         R"(--wav link >&-)",
+         4, "wormfall-record: cannot write link: it leads to standard output, which is closed\n"},
+        {"to standard output, a pipe", "/proc/self/fd/1",
+         R"(exec "$R" --time-of-day 100 --key crawl:5=x --gif link)", 0, "", false, true},
+        {"to a device that takes nothing", "/dev/full",
+         R"(exec "$R" --time-of-day 100 --key crawl:5=x --wav link)", 4,
+         "wormfall-record: cannot write link: No space left on device\n"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path files = filesFor("link-" + std::to_string(++n));
+        std::ofstream(files / "file") << "before";
+        fs::create_symlink(c.leadsTo, files / "link");
+        const Ran ran = run({"cd \"$D\" && " + c.command}, files);
+        EXPECT_EQ(ran.status, c.status);
+        EXPECT_EQ(ran.err, c.err);
+        EXPECT_TRUE(fs::is_symlink(files / "link"));
+        EXPECT_EQ(fs::read_symlink(files / "link"), c.leadsTo);
+        EXPECT_EQ(slurp(files / "file").substr(0, 6), c.fileReplaced ? "GIF89a" : "before");
+        EXPECT_EQ(ran.out.substr(0, 6), c.gifOnStdout ? "GIF89a" : "");
+        // Nothing new beside the link, nor where it leads.
+        for (const auto& entry : fs::recursive_directory_iterator(files)) {
+            const std::string name = entry.path().lexically_relative(files).string();
+            EXPECT_TRUE(name == "file" || name == "link" || name == "here" || name == "o" ||
+                        name.starts_with("o/"))
+                << name;
+        }
+    }
+}
+
+// Two outputs that name one file, however it is spelt, would leave only the one written last:
+// refused before anything runs.
+TEST(RecordRun, twoOutputsNamingOneFileAreRefused) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"(--gif x --wav x)", "--wav: 'x' is the file --gif writes"},
+        {R"(--gif x --wav ./x)", "--wav: './x' is the file --gif writes"},
+        {R"(--gif "$D/x" --wav sub/../x)", "--wav: 'sub/../x' is the file --gif writes"},
+        {R"(--gif here/x --wav x)", "--wav: 'x' is the file --gif writes"},
+        {R"(--gif hard --wav made)", "--wav: 'made' is the file --gif writes"},
+        {R"(--out o --snap end --wav o/end.png)",
+         "--wav: 'o/end.png' is the file --snap end writes"},
+        {R"(--out o --gif ./o/trace.json)", "--gif: './o/trace.json' is the file --out writes"},
+    };
+    int n = 0;
+    for (const auto& [options, complaint] : cases) {
+        SCOPED_TRACE(options);
+        const fs::path files = filesFor("shared-" + std::to_string(++n));
+        std::ofstream(files / "made") << "before";
+        fs::create_hard_link(files / "made", files / "hard");
+        fs::create_directory_symlink(".", files / "here");
+        const Ran ran =
+            run({std::string(R"(cd "$D" && exec "$R" --key crawl:5=x )") + options}, files);
+        EXPECT_EQ(ran.status, 2);
+        EXPECT_EQ(ran.err,
+                  std::string("wormfall-record: ") + complaint + " (each output needs its own)\n");
+        EXPECT_FALSE(fs::exists(files / "x"));
+        EXPECT_FALSE(fs::exists(files / "o"));
+        EXPECT_EQ(slurp(files / "made"), "before");
+    }
+    // One moment snapped twice is one snapshot.
+    const fs::path files = filesFor("shared-snap");
+    const Ran ran = record(
+        {"--key", "crawl:5=x", "--snap", "end", "--snap", "end", "--out", (files / "o").string()},
+        files);
+    EXPECT_EQ(ran.status, 0) << ran.err;
+    EXPECT_TRUE(fs::exists(files / "o/end.png"));
+}
+
+// Each snapshot is written when it is taken, so that many snapshots hold no more memory than one
+// (each screen kept until the end would be 300 KiB).
+TEST(RecordRun, manySnapshotsHoldNoMoreMemoryThanOne) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's quarantine keeps freed memory";
+#endif
+    auto peakWith = [](int snaps) {
+        const fs::path files = filesFor("snaps-" + std::to_string(snaps));
+        std::vector<std::string> args{"--time-of-day",       "100",   "--max-frames",
+                                      std::to_string(snaps), "--out", (files / "o").string()};
+        for (int frame = 1; frame <= snaps; ++frame)
+            args.insert(args.end(), {"--snap", "crawl:" + std::to_string(frame)});
+        const Ran ran = record(args, files);
+        EXPECT_EQ(ran.status, 3) << ran.err;
+        EXPECT_TRUE(fs::exists(files / "o" / ("crawl-" + std::to_string(snaps) + ".png")));
+        return ran.peakKib;
+    };
+    const long one = peakWith(1);
+    const long many = peakWith(500);
+    EXPECT_LT(many - one, 20 * 1024) << one << " KiB for one snapshot, " << many << " for 500";
 }
 
 } // namespace

@@ -42,19 +42,30 @@ def free_port():
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    """Logs nothing, but notes each request's path and status in the server's `requests`."""
+
     def log_message(self, *args):
         pass
 
+    def log_request(self, code="-", size="-"):
+        self.server.requests.append((self.path, int(code)))
+
 
 class PageServer:
-    """The built page folder on 127.0.0.1, as `python3 -m http.server` serves it."""
+    """The built page folder on 127.0.0.1, as `python3 -m http.server` serves it; `requests`
+    holds each request's path and status."""
 
     def __init__(self, folder):
         handler = functools.partial(QuietHandler, directory=folder)
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.server.requests = []
         self.url = f"http://127.0.0.1:{self.server.server_address[1]}/"
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
         self.thread.start()
+
+    @property
+    def requests(self):
+        return self.server.requests
 
     def close(self):
         self.server.shutdown()

@@ -191,6 +191,72 @@ class PageTest(unittest.TestCase):
         self.browser.await_held("crawl:41")  # the crawl went on: no key reached the program
         self.assertTrue(self.browser.run("return document.fullscreenElement !== null;"))
 
+    def test_time_of_day_is_read_as_the_recorder_reads_it(self):
+        """?time-of-day= seeds the run only when the recorder would take it as --time-of-day;
+        any other value is ignored with a notice on the page and on the console, and the clock
+        seeds the run."""
+        self.browser.devtools("Page.addScriptToEvaluateOnNewDocument", {"source":
+            "window.warned = []; const warn = console.warn;"
+            "console.warn = (...args) => { window.warned.push(args.join(' ')); warn(...args); };"})
+        for given, seed in [("43200", 43200), ("043200", 43200), ("4.5", 4.5), ("7.", 7),
+                            (".25", 0.25), ("86399.99", 86399.99), (None, -1), ("0xA8C0", None),
+                            ("4.32e4", None), ("%2043200", None), ("43200%20", None),
+                            ("%2B5", None), ("-1", None), ("86400", None), ("1.2.3", None),
+                            ("Infinity", None), ("", None)]:
+            with self.subTest(given=given):
+                query = "" if given is None else f"?time-of-day={given}"
+                self.browser.open(f"{self.server.url}{query}")
+                hook = self.browser.await_hook(lambda h: h["framesShown"] > 0, "a first frame")
+                shown = self.browser.run(
+                    "const n = document.getElementById('notice');"
+                    "return [n.hidden, n.textContent, window.warned];")
+                if seed is not None:
+                    self.assertEqual(hook["timeOfDay"], seed)
+                    self.assertEqual(shown, [True, "", []])
+                    continue
+                self.assertEqual(hook["timeOfDay"], -1)
+                self.assertFalse(shown[0], "the notice is shown")
+                self.assertIn("was ignored", shown[1])
+                self.assertIn("the clock seeds the run", shown[1])
+                self.assertEqual(shown[2], [f"wormfall: {shown[1]}"])
+
+    def test_a_page_opened_from_a_file_says_how_to_serve_it(self):
+        """Browsers load no module from file://: the page says how to serve it instead of
+        staying black."""
+        self.browser.open("file://" + os.path.join(os.path.abspath(PAGE), "index.html"))
+        shown = self.browser.run("const s = document.getElementById('serve');"
+                                 "return [s.hidden, s.textContent];")
+        self.assertFalse(shown[0])
+        self.assertIn("./run-web", shown[1])
+        self.assertIn("static web server", shown[1])
+        # Served, it says nothing of the sort.
+        self.open([])
+        self.browser.await_hook(lambda h: h["framesShown"] > 0, "a first frame")
+        self.assertTrue(self.browser.run("return document.getElementById('serve').hidden;"))
+
+    def test_every_request_is_answered_and_the_icon_is_the_figure(self):
+        """No request of the page fails, its icon among them, which is the figure as the
+        desktop's icons draw it."""
+        self.server.requests.clear()
+        self.open([])
+        self.browser.await_hook(lambda h: h["framesShown"] > 0, "a first frame")
+        icon = self.browser.run(
+            "const link = document.querySelector('link[rel=icon]');"
+            "return new Promise((done) => { const image = new Image();"
+            "  image.onload = () => done([link.getAttribute('href'), image.naturalWidth,"
+            "                             image.naturalHeight]);"
+            "  image.onerror = () => done([link.getAttribute('href'), 0, 0]);"
+            "  image.src = link.href; });")
+        self.assertEqual(icon, ["wormfall.png", 64, 64])
+        with open(os.path.join(PAGE, "wormfall.png"), "rb") as f:
+            served = f.read()
+        with open(os.path.join(os.path.dirname(PAGE), "icons", "64x64", "wormfall.png"),
+                  "rb") as f:
+            self.assertEqual(served, f.read(), "the desktop's 64 x 64 icon")
+        paths = [path for path, _ in self.server.requests]
+        self.assertIn("/wormfall.png", paths)
+        self.assertEqual([r for r in self.server.requests if r[1] >= 400], [])
+
     def test_canvas_takes_the_largest_whole_scale(self):
         """The canvas at the largest whole number of device pixels per screen pixel that fits
         the page, centred, its pixels square and sharp, black around it; shrunk to fit where

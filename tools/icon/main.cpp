@@ -5,12 +5,17 @@
 // every size, centred: scaled by 3/128 of the size, which is 3 at 128 pixels, pixel for pixel.
 // At other sizes each icon pixel averages the screen's area it covers; dropping rows and columns
 // would run the two eyes into one.
+// wormfall-icon svg FILE: the scalable icon, the same tile and figure as the 128-pixel one on a
+// 128-unit square, each lit screen pixel a 3 x 3 square (runs of one colour joined in a row).
+// A cross build runs this program through CMAKE_CROSSCOMPILING_EMULATOR (cmake/Install.cmake).
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -85,15 +90,33 @@ Rgba averageOver(const Screen& screen, double x0, double x1, double y0, double y
     return {level(r), level(g), level(b), 255};
 }
 
+// The figure on the screen and where it goes on an icon of a size: its box, the icon pixels per
+// screen pixel and its top left corner, on a whole icon pixel so that at 128 pixels every screen
+// pixel is a 3 x 3 square.
+struct Layout {
+    std::unique_ptr<Screen> screen = std::make_unique<Screen>();
+    Box figure;
+    double scale = 0;
+    int left = 0, top = 0;
+};
+
+Layout layoutFor(int size) {
+    Layout layout;
+    drawFigure(*layout.screen, figureX, figureY, figureColour);
+    layout.figure = litBox(*layout.screen);
+    layout.scale = size * scalePerSize;
+    const Box& figure = layout.figure;
+    layout.left = static_cast<int>((size - (figure.right - figure.left) * layout.scale) / 2);
+    layout.top = static_cast<int>((size - (figure.bottom - figure.top) * layout.scale) / 2);
+    return layout;
+}
+
 std::vector<Rgba> iconPixels(int size) {
-    auto screen = std::make_unique<Screen>();
-    drawFigure(*screen, figureX, figureY, figureColour);
-    const Box figure = litBox(*screen);
-    const double scale = size * scalePerSize;
-    // The figure's top left corner on a whole icon pixel, so that at 128 pixels every screen
-    // pixel is a 3 x 3 square.
-    const int left = static_cast<int>((size - (figure.right - figure.left) * scale) / 2);
-    const int top = static_cast<int>((size - (figure.bottom - figure.top) * scale) / 2);
+    const Layout layout = layoutFor(size);
+    const Screen* screen = layout.screen.get();
+    const Box& figure = layout.figure;
+    const double scale = layout.scale;
+    const int left = layout.left, top = layout.top;
     std::vector<Rgba> icon(static_cast<std::size_t>(size) * static_cast<std::size_t>(size));
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
@@ -108,17 +131,64 @@ std::vector<Rgba> iconPixels(int size) {
     return icon;
 }
 
+std::string hexColour(const VgaColour& c) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", c.red, c.green, c.blue);
+    return text;
+}
+
+// The 128-unit icon as SVG: the rounded tile in the screen's black, and each row's runs of one
+// lit colour as rectangles.
+std::string iconSvg() {
+    constexpr int size = 128;
+    const Layout layout = layoutFor(size);
+    const int unit = static_cast<int>(layout.scale);
+    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"128\" height=\"128\" "
+                      "viewBox=\"0 0 128 128\">\n";
+    const double radius = size * cornerPerSize;
+    svg += "<rect width=\"128\" height=\"128\" rx=\"" + std::to_string(static_cast<int>(radius)) +
+           "\" fill=\"" + hexColour(vgaPalette[0]) + "\"/>\n";
+    const Box& figure = layout.figure;
+    for (int y = figure.top; y < figure.bottom; ++y)
+        for (int x = figure.left; x < figure.right;) {
+            const int colour = pixelAt(*layout.screen, x, y);
+            int end = x + 1;
+            while (end < figure.right && pixelAt(*layout.screen, end, y) == colour)
+                ++end;
+            if (colour != 0)
+                svg += "<rect x=\"" + std::to_string(layout.left + (x - figure.left) * unit) +
+                       "\" y=\"" + std::to_string(layout.top + (y - figure.top) * unit) +
+                       "\" width=\"" + std::to_string((end - x) * unit) + "\" height=\"" +
+                       std::to_string(unit) + "\" fill=\"" +
+                       hexColour(vgaPalette[static_cast<std::size_t>(colour)]) + "\"/>\n";
+            x = end;
+        }
+    return svg + "</svg>\n";
+}
+
 } // namespace
 } // namespace wormfall
 
 int main(int argc, char** argv) {
     using namespace wormfall;
+    if (argc == 3 && std::string_view(argv[1]) == "svg") {
+        std::ofstream out(argv[2], std::ios::binary);
+        out << iconSvg();
+        out.close();
+        if (!out) {
+            std::fprintf(stderr, "wormfall-icon: cannot write %s\n", argv[2]);
+            return 1;
+        }
+        return 0;
+    }
     int size = 0;
     const std::string_view sizeText = argc == 3 ? argv[1] : "";
     const auto parsed = std::from_chars(sizeText.data(), sizeText.data() + sizeText.size(), size);
     if (argc != 3 || parsed.ec != std::errc{} || parsed.ptr != sizeText.data() + sizeText.size() ||
         size < 16 || size > 1024) {
-        std::fprintf(stderr, "usage: wormfall-icon SIZE FILE (SIZE from 16 to 1024 pixels)\n");
+        std::fprintf(stderr,
+                     "usage: wormfall-icon SIZE FILE (SIZE from 16 to 1024 pixels) | svg FILE\n");
         return 2;
     }
     const std::vector<Rgba> icon = iconPixels(size);

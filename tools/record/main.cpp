@@ -10,6 +10,7 @@
 
 int main(int argc, char** argv) {
     using namespace wormfall;
+    holdClosedStandardDescriptors();
     ParsedOptions parsed = parseOptions({argv + 1, argv + argc});
     if (parsed.line.outcome != CommandLineOutcome::run)
         return endCommandLine(parsed.line, "wormfall-record", outputFailedStatus);

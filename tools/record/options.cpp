@@ -1,8 +1,12 @@
 #include "options.h"
 
+#include <algorithm>
+#include <map>
+
 #include <CLI/CLI.hpp>
 
 #include "driver/pacing.h"
+#include "files.h"
 #include "keyNames.h"
 #include "platform/options/plainNumbers.h"
 
@@ -97,7 +101,8 @@ const std::string footer = R"(Moments (WHEN):
   fall:N    when fall sweep N is shown, N from 1 to )" +
                            std::to_string(countLimit) + R"(
   figure, primed, credit, hop, end   when that moment is shown
-  wait      (keys only) when waitKey on the credit path finds no key
+  wait      (keys only) when waitKey finds no key: the credit's wait, and after a break the
+            wait of "Hit any key to return to system"; each wait key once, in order
 Keys are typed at crawl:N, rise:N, wait, figure, primed, hop and fall:N; the screen is kept
 at any moment but primed and wait.
 
@@ -105,24 +110,56 @@ KEY is one printable character or a name, in any letter case: up down left right
 pgup pgdn ins del esc enter tab backspace f1..f12 alt-X (letter or digit) ctrl-X (letter)
 break (Ctrl+Break).
 
+Outputs: DIR is made first. A symbolic link is followed to the file it leads to, never
+replaced; one that leads to nothing there, or to a closed standard output, is an output that
+cannot be written. Two outputs naming one file are a malformed option. An option given twice
+takes its last value; every value given must be well-formed.
+
 Exit status: the run's own (0; 1 when a service failed), 2 for a malformed option, 3 when the
-key script or the frame limit ran out, 4 when an output could not be written (what was there
-before is left as it was), 5 when a --snap or --gif-until moment never came (everything else
-is written). Ended by SIGINT, SIGTERM or SIGHUP, it leaves no file half-written and dies of
-the signal, so a shell sees 128 + its number (130, 143, 129). When several apply, the first
+key script or the frame limit ran out (a wait with no wait key left, after a break too),
+4 when an output could not be written (what was there before is left as it was),
+5 when a --snap or --gif-until moment never came (everything else is written). Ended by
+SIGINT, SIGTERM or SIGHUP, it leaves no file half-written and dies of the signal, so a shell
+sees 128 + its number (130, 143, 129). When several apply, the first
 of these wins: the signal, 4, the run's own 1 or 3, 5.)";
 
+// Two outputs naming one file would leave only the last one written: refused before the run.
+void refuseSharedFiles(const RecordOptions& o) {
+    struct Output {
+        std::string option, path;
+    };
+    std::vector<Output> outputs;
+    if (!o.outDir.empty()) {
+        for (const Moment& snap : o.snaps)
+            outputs.push_back(
+                {"--snap " + momentName(snap), o.outDir + "/" + snapshotFileName(snap) + ".png"});
+        outputs.push_back({"--out", o.outDir + "/trace.json"});
+    }
+    if (!o.gifFile.empty()) outputs.push_back({"--gif", o.gifFile});
+    if (!o.wavFile.empty()) outputs.push_back({"--wav", o.wavFile});
+    std::map<std::string, const Output*> written; // by each identity of its file
+    for (const Output& output : outputs)
+        for (const std::string& identity : fileIdentities(output.path)) {
+            const auto [at, added] = written.emplace(identity, &output);
+            // The same --snap twice is one snapshot.
+            if (added || at->second->option == output.option) continue;
+            throw CLI::ValidationError(output.option, echoed(output.path) + " is the file " +
+                                                          at->second->option +
+                                                          " writes (each output needs its own)");
+        }
+}
+
 void addOptions(CLI::App& app, RecordOptions& o) {
-    app.add_option_function<std::string>(
-           "--time-of-day",
-           [&o](const std::string& v) {
-               o.timeOfDay = plainDecimal(given("--time-of-day", v), 0.0, secondsPerDay);
-               if (!o.timeOfDay)
-                   refuseValue("--time-of-day", v,
-                               "seconds since midnight, a plain decimal from 0 to below 86400");
-           },
-           "the time of day the run seeds from (seconds since midnight, hundredths;\n"
-           "rounded to single precision); default: the clock")
+    addValueOption(
+        app, "--time-of-day",
+        [&o](const std::string& v) {
+            o.timeOfDay = plainDecimal(given("--time-of-day", v), 0.0, secondsPerDay);
+            if (!o.timeOfDay)
+                refuseValue("--time-of-day", v,
+                            "seconds since midnight, a plain decimal from 0 to below 86400");
+        },
+        "the time of day the run seeds from (seconds since midnight, hundredths;\n"
+        "rounded to single precision); default: the clock")
         ->type_name("SECONDS");
     app.add_option_function<std::vector<std::string>>(
            "--key",
@@ -144,44 +181,41 @@ void addOptions(CLI::App& app, RecordOptions& o) {
            "keep the screen at WHEN (repeatable)")
         ->type_name("WHEN")
         ->allow_extra_args(false);
-    app.add_option_function<std::string>(
-           "--out", [&o](const std::string& v) { o.outDir = path("--out", v); },
-           "write DIR/WHEN.png (':' as '-') and DIR/trace.json; DIR is created")
+    addValueOption(
+        app, "--out", [&o](const std::string& v) { o.outDir = path("--out", v); },
+        "write DIR/WHEN.png (':' as '-') and DIR/trace.json; DIR is made,\nbefore any output")
         ->type_name("DIR");
-    app.add_option_function<std::string>(
-           "--wav", [&o](const std::string& v) { o.wavFile = path("--wav", v); },
-           "write the tone(s) played as a 48 kHz mono 16-bit WAV file")
+    addValueOption(
+        app, "--wav", [&o](const std::string& v) { o.wavFile = path("--wav", v); },
+        "write the tone(s) played as a 48 kHz mono 16-bit WAV file")
         ->type_name("FILE");
-    app.add_option_function<std::string>(
-           "--gif", [&o](const std::string& v) { o.gifFile = path("--gif", v); },
-           "write the run as an animated GIF at the program's pacing")
+    addValueOption(
+        app, "--gif", [&o](const std::string& v) { o.gifFile = path("--gif", v); },
+        "write the run as an animated GIF at the program's pacing")
         ->type_name("FILE");
-    app.add_option_function<std::string>(
-           "--gif-until",
-           [&o](const std::string& v) {
-               o.gifUntil = snapMoment("--gif-until", given("--gif-until", v));
-           },
-           "end the GIF at WHEN (a --snap moment), not at the run's end")
+    addValueOption(
+        app, "--gif-until",
+        [&o](const std::string& v) {
+            o.gifUntil = snapMoment("--gif-until", given("--gif-until", v));
+        },
+        "end the GIF at WHEN (a --snap moment), not at the run's end")
         ->type_name("WHEN");
-    app.add_option_function<std::string>(
-           "--max-frames",
-           [&o](const std::string& v) {
-               const auto frames = plainWholeNumber(given("--max-frames", v), 1, countLimit);
-               if (!frames) refuseValue("--max-frames", v, "a whole number " + countRange);
-               o.maxFrames = static_cast<int>(*frames);
-           },
-           "give up after N crawl frames without a key (N from 1 to " + std::to_string(countLimit) +
-               ";\ndefault 100000)")
+    addValueOption(
+        app, "--max-frames",
+        [&o](const std::string& v) {
+            const auto frames = plainWholeNumber(given("--max-frames", v), 1, countLimit);
+            if (!frames) refuseValue("--max-frames", v, "a whole number " + countRange);
+            o.maxFrames = static_cast<int>(*frames);
+        },
+        "give up after N crawl frames without a key (N from 1 to " + std::to_string(countLimit) +
+            ";\ndefault 100000)")
         ->type_name("N");
-    // As before CLI11: a value option given twice takes the last.
-    for (CLI::Option* option : app.get_options())
-        if (option->get_expected_min() == 1 && option->get_expected_max() == 1)
-            option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app.callback([&o] {
         if (!o.snaps.empty() && o.outDir.empty())
             throw CLI::ValidationError("--snap", "needs --out DIR to write to");
         if (o.gifUntil && o.gifFile.empty())
             throw CLI::ValidationError("--gif-until", "needs --gif FILE to write to");
+        refuseSharedFiles(o);
     });
 }
 
@@ -196,7 +230,7 @@ std::optional<Moment> momentFromName(std::string_view name) {
                                {"primed", Phase::primed},
                                {"credit", Phase::credit},
                                {"hop", Phase::hop},
-                               {"end", Phase::end}};
+                               {"end", Phase::cleared}};
     for (const Plain& p : plain)
         if (name == p.name) return Moment{p.phase, 0};
     for (const Numbered& n : numberedMoments) {
@@ -206,6 +240,12 @@ std::optional<Moment> momentFromName(std::string_view name) {
         return std::nullopt;
     }
     return std::nullopt;
+}
+
+std::string snapshotFileName(Moment moment) {
+    std::string name = momentName(moment);
+    std::replace(name.begin(), name.end(), ':', '-');
+    return name;
 }
 
 ParsedOptions parseOptions(const std::vector<std::string>& args) {

@@ -44,4 +44,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args);
 // "crawl:12", "credit", "fall:3" ... as a moment; nothing for any other text.
 std::optional<Moment> momentFromName(std::string_view name);
 
+// "crawl:12" → "crawl-12": a moment's name as a file name.
+std::string snapshotFileName(Moment moment);
+
 } // namespace wormfall

@@ -46,12 +46,18 @@ bool writeRows(png_structp png, png_infop info, std::FILE* file, const png_color
 
 std::string writeIndexedPng(const std::string& path, std::span<const std::uint8_t> pixels,
                             int width, int height) {
+    OutputFile output;
+    const std::string reason = writeIndexedPng(output, path, pixels, width, height);
+    return reason.empty() ? placeOutput(output) : reason;
+}
+
+std::string writeIndexedPng(OutputFile& output, const std::string& path,
+                            std::span<const std::uint8_t> pixels, int width, int height) {
     if (width <= 0 || height <= 0 ||
         pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
         return "the picture's size does not match its pixels";
     for (std::uint8_t index : pixels)
         if (index > 15) return "a pixel is not a colour index 0..15";
-    OutputFile output;
     if (std::string reason = openOutput(output, path); !reason.empty()) return reason;
     // A stream of its own over the output, which stays open to be synced.
     const int handle = dup(output.handle);
@@ -75,7 +81,11 @@ std::string writeIndexedPng(const std::string& path, std::span<const std::uint8_
         reason = message.text;
     png_destroy_write_struct(&png, &info);
     if (std::fclose(file) != 0 && reason.empty()) reason = std::strerror(errno);
-    return reason.empty() ? commitOutput(output) : reason;
+    if (!reason.empty()) {
+        abandonOutput(output);
+        return reason;
+    }
+    return finishOutput(output);
 }
 
 } // namespace wormfall

@@ -1,11 +1,12 @@
 #include "recorder.h"
 
-#include <algorithm>
+#include <map>
 #include <memory>
+#include <utility>
 
-#include "driver/program.h"
 #include "files.h"
 #include "gif.h"
+#include "platform/native/runProgram.h"
 #include "platform/native/wallClock.h"
 #include "png.h"
 #include "progress.h"
@@ -15,7 +16,19 @@
 namespace wormfall {
 namespace {
 
+// A --snap moment: its PNG is written when the run gets there and put in place after the run.
+struct SnapOutput {
+    Moment moment;
+    std::string path;
+    bool taken = false;
+    std::string reason; // why it could not be written
+    std::unique_ptr<OutputFile> file;
+};
+
 struct Recording {
+    std::vector<SnapOutput> snaps;                       // each moment once, in the order given
+    std::map<std::pair<Phase, int>, std::size_t> snapAt; // a moment's place in snaps
+    std::string outDirReason;                            // why --out's folder could not be made
     Services sv;
     AnimationState st;
     PrimedCopy primed;
@@ -28,12 +41,21 @@ MemorySetup setupFor(const RecordOptions& options, double timeOfDay, Recording& 
     MemorySetup setup;
     setup.timeOfDay = timeOfDay;
     setup.keys = options.keys;
-    setup.snapshotsAt = options.snaps;
     setup.maxFrames = options.maxFrames;
+    setup.breakWaitScripted = true;
     setup.observer = [&rec, &options](Moment moment, double seconds, const Screen& screen) {
         // The priming sweep leaves the table as filling made it, so this is the filled table.
         if (moment.phase == Phase::primed)
             rec.primed = {true, rec.st.wormCount, rec.st.worms, rec.st.turnAngle, rec.st.waveClock};
+        // Written now, so that a run keeps no more than one screen however many it snaps.
+        if (const auto at = rec.snapAt.find({moment.phase, moment.number});
+            at != rec.snapAt.end() && !rec.snaps[at->second].taken) {
+            SnapOutput& snap = rec.snaps[at->second];
+            snap.taken = true;
+            snap.file = std::make_unique<OutputFile>();
+            snap.reason =
+                writeIndexedPng(*snap.file, snap.path, screen.pixels, screenWidth, screenHeight);
+        }
         if (rec.gif.file && !rec.gifEnded) {
             addGifFrame(rec.gif, screen, seconds);
             rec.gifEnded = options.gifUntil == moment;
@@ -59,19 +81,16 @@ Written writeOutputs(const RecordOptions& options, float timeOfDay, Recording& r
         written.failed = true;
     };
     if (!options.outDir.empty()) {
-        const std::string madeReason = makeDirectory(options.outDir);
-        check(options.outDir, madeReason);
-        if (madeReason.empty()) {
-            for (const Moment& wanted : options.snaps) {
-                const Snapshot* shot = platform.snapshotAt(wanted);
-                if (!shot) {
-                    errors << "wormfall-record: no snapshot at " << momentName(wanted)
+        check(options.outDir, rec.outDirReason);
+        if (rec.outDirReason.empty()) {
+            for (SnapOutput& snap : rec.snaps) {
+                if (!snap.taken) {
+                    errors << "wormfall-record: no snapshot at " << momentName(snap.moment)
                            << ": the run did not get there\n";
                     written.momentMissed = true;
                     continue;
                 }
-                const std::string path = options.outDir + "/" + snapshotFileName(wanted) + ".png";
-                check(path, writeIndexedPng(path, shot->pixels, screenWidth, screenHeight));
+                check(snap.path, snap.reason.empty() ? placeOutput(*snap.file) : snap.reason);
             }
             const std::string path = options.outDir + "/trace.json";
             check(path, writeFile(path, traceJson(timeOfDay, rec.primed, rec.st, platform.tones(),
@@ -95,7 +114,7 @@ Written writeOutputs(const RecordOptions& options, float timeOfDay, Recording& r
 
 // Key k of the script as the command line gave it, or its moment when it came from elsewhere.
 std::string keyName(const RecordOptions& options, std::size_t k) {
-    if (k < options.keysGiven.size()) return shown(options.keysGiven[k]);
+    if (k < options.keysGiven.size()) return printable(options.keysGiven[k]);
     const ScriptedKey& key = options.keys[k];
     return key.atWait ? "wait" : momentName(key.moment);
 }
@@ -113,17 +132,24 @@ void warnOfUntypedKeys(const RecordOptions& options, const MemoryPlatform& platf
 
 } // namespace
 
-std::string snapshotFileName(Moment moment) {
-    std::string name = momentName(moment);
-    std::replace(name.begin(), name.end(), ':', '-');
-    return name;
-}
-
 int runRecorder(const RecordOptions& options, std::ostream& errors) {
     // The screen and the animation state are large; they live on the heap.
     auto rec = std::make_unique<Recording>();
     const double timeOfDay = options.timeOfDay ? *options.timeOfDay : systemTimeOfDay();
-    // A GIF that cannot be started is told of with the other outputs, after the run.
+    // The folder first, since the GIF may go into it. A folder or a GIF that cannot be made is
+    // told of with the other outputs, after the run.
+    if (!options.outDir.empty()) {
+        rec->outDirReason = makeDirectory(options.outDir);
+        for (const Moment& moment : options.snaps)
+            if (rec->outDirReason.empty() &&
+                rec->snapAt.emplace(std::pair(moment.phase, moment.number), rec->snaps.size())
+                    .second)
+                rec->snaps.push_back({moment,
+                                      options.outDir + "/" + snapshotFileName(moment) + ".png",
+                                      false,
+                                      {},
+                                      nullptr});
+    }
     if (!options.gifFile.empty()) openGif(rec->gif, options.gifFile);
     rec->progress = startProgress(options.progress, errors);
     MemoryPlatform platform(setupFor(options, timeOfDay, *rec));

@@ -9,9 +9,6 @@
 
 namespace wormfall {
 
-// "crawl:12" → "crawl-12": a moment's name as a file name.
-std::string snapshotFileName(Moment moment);
-
 // Returns the exit status: outputFailedStatus when an output could not be written, else the
 // run's own when it failed, else momentMissedStatus when a moment to keep never came, else 0.
 // One-line messages go to `errors`.

@@ -1,7 +1,6 @@
 // The program in the browser: the page (web/wormfall.js) calls these exports in turn, as the
 // native runProgram runs its steps: startRun, runDriver, closingWords, shutDown. A step that
 // leaves the run traps back to the page (platform/web/leftRun.h), which then calls the next.
-#include <memory>
 #include <optional>
 
 #include "driver/AnimationState.h"
@@ -21,7 +20,7 @@ using namespace wormfall;
 // and hold there. The backend itself never learns it.
 class PageWatcher final : public StoryWatcher {
   public:
-    void shown(Moment moment, double, const Screen&, Input&) override {
+    void presenting(Moment moment, double, const Screen&, Input&) override {
         const std::string name = momentName(moment);
         page::noteMoment(name.data(), static_cast<int>(name.size()));
     }
@@ -58,12 +57,9 @@ extern "C" {
 
 // A fresh run: the services and the animation state as a new program has them.
 [[clang::export_name("startRun")]] void startRun() {
-    std::destroy_at(&sv);
-    std::construct_at(&sv);
-    std::destroy_at(&st);
-    std::construct_at(&st);
     sv.platform = &platform;
     sv.watcher = &watcher;
+    startAfresh(sv, st);
     takeLeftRun();
 }
 
@@ -72,7 +68,7 @@ extern "C" {
 }
 
 [[clang::export_name("closingWords")]] void exportedClosingWords() {
-    firstEnd = takeLeftRun().value_or(RunEnd{0, EndReason::crawlEnded, {}, {}});
+    firstEnd = takeLeftRun().value_or(RunEnd{0, EndReason::driverReturned, {}, {}});
     closingWords(sv, firstEnd);
 }
 

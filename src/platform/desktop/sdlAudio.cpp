@@ -33,8 +33,19 @@ std::string openAudio(SdlAudio& audio) {
 void closeAudio(SdlAudio& audio) {
     if (audio.device != 0) SDL_CloseAudioDevice(audio.device);
     audio.device = 0;
+    audio.silentSince.reset();
     if (audio.subsystemStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     audio.subsystemStarted = false;
+}
+
+void closeAudioWhenIdle(SdlAudio& audio, Uint64 now) {
+    if (audio.device == 0) return;
+    if (SDL_GetQueuedAudioSize(audio.device) != 0) {
+        audio.silentSince.reset();
+        return;
+    }
+    if (!audio.silentSince) audio.silentSince = now;
+    if (now - *audio.silentSince >= audioIdleMilliseconds) closeAudio(audio);
 }
 
 void queueTone(SdlAudio& audio, int frequency, double seconds) {

@@ -1,9 +1,9 @@
-// The tone's way out for every desktop backend: one device of SDL's audio, opened once the first
-// paced frame is on the screen and left running (an empty queue plays silence), to which a
-// tone's square-wave samples are queued. Without a device the tone is skipped; the animation
-// never fails for want of a speaker.
+// The tone's way out for every desktop backend: one device of SDL's audio, opened for a tone and
+// closed again after a second of silence, to which a tone's square-wave samples are queued.
+// Without a device the tone is skipped; the animation never fails for want of a speaker.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include <SDL.h>
@@ -12,9 +12,13 @@ namespace wormfall {
 
 inline constexpr int audioSampleRate = 48000;
 
+// How long the device stays open once everything queued has gone to it.
+inline constexpr Uint64 audioIdleMilliseconds = 1000;
+
 struct SdlAudio {
-    SDL_AudioDeviceID device = 0; // 0: no sound
+    SDL_AudioDeviceID device = 0; // 0: closed, or no sound
     bool subsystemStarted = false;
+    std::optional<Uint64> silentSince; // SDL's ticks when the queue was last found empty
 };
 
 // Starts SDL's audio and opens the default output for 48 kHz mono 16-bit samples, playing.
@@ -22,6 +26,9 @@ struct SdlAudio {
 std::string openAudio(SdlAudio& audio);
 // Closes the device and SDL's audio; safe to call twice or unopened.
 void closeAudio(SdlAudio& audio);
+// Closes them once nothing has been queued for audioIdleMilliseconds, `now` in SDL's ticks.
+// Called as frames go by; costs nothing while the device is closed.
+void closeAudioWhenIdle(SdlAudio& audio, Uint64 now);
 
 // Queues the square wave of the tone behind anything still queued; returns at once.
 void queueTone(SdlAudio& audio, int frequency, double seconds);

@@ -38,16 +38,21 @@ void MemoryPlatform::typeKeysFor(Input& input, Moment moment) {
     for (std::size_t k = 0; k < setup_.keys.size(); ++k) {
         const ScriptedKey& key = setup_.keys[k];
         if (typed_[k] || key.atWait || !(key.moment == moment)) continue;
-        typed_[k] = true;
-        typeKey(input, key);
+        typeEntry(input, k);
     }
+}
+
+void MemoryPlatform::typeEntry(Input& input, std::size_t k) {
+    typed_[k] = true;
+    typeKey(input, setup_.keys[k]);
+    if (setup_.keys[k].isBreak) breakTyped_ = true;
 }
 
 void MemoryPlatform::endCrawl(Input& input) const {
     input.scriptEnded = "no key in " + std::to_string(setup_.maxFrames) + " crawl frames";
 }
 
-void MemoryPlatform::shown(Moment moment, double seconds, const Screen& screen, Input& input) {
+void MemoryPlatform::presenting(Moment moment, double seconds, const Screen& screen, Input& input) {
     if (moment.phase == Phase::crawl && moment.number > setup_.maxFrames) {
         endCrawl(input);
         return;
@@ -70,18 +75,20 @@ void MemoryPlatform::polling(Moment moment, Input& input) {
 }
 
 void MemoryPlatform::waiting(Moment moment, Input& input) {
-    if (moment.phase != Phase::credit) {
+    const bool afterBreak =
+        moment.phase == Phase::closingWords && setup_.breakWaitScripted && breakTyped_;
+    if (moment.phase != Phase::credit && !afterBreak) {
         // Headless, a closing message has nobody to wait for.
         pushKey(input.keys, " ");
         return;
     }
     for (std::size_t k = 0; k < setup_.keys.size(); ++k) {
         if (typed_[k] || !setup_.keys[k].atWait) continue;
-        typed_[k] = true;
-        typeKey(input, setup_.keys[k]);
+        typeEntry(input, k);
         return; // one per call: a break leaves the buffer empty, so waitKey asks again
     }
-    input.scriptEnded = "no key for waitKey on the credit path";
+    input.scriptEnded =
+        afterBreak ? "no key for waitKey after the break" : "no key for waitKey on the credit path";
 }
 
 double MemoryPlatform::timeOfDay() {

@@ -45,6 +45,9 @@ struct MemorySetup {
     std::vector<Moment> snapshotsAt; // moments whose screen is kept
     int maxFrames = 100000;          // crawl frames without a key before the run is given up
     std::string displayFailure;      // when set, openDisplay fails with this reason
+    // After a scripted break, "Hit any key to return to system" takes the script's wait keys as
+    // the credit's wait does, and ends the run when none is left; otherwise a key simply comes.
+    bool breakWaitScripted = false;
     // Called at every shown moment, after the snapshot, with the screen as shown and how long
     // the frame lasts.
     std::function<void(Moment, double seconds, const Screen&)> observer;
@@ -65,7 +68,7 @@ class MemoryPlatform final : public Platform, public StoryWatcher {
     void waitForTone() override {}
     void stopTone() override {}
 
-    void shown(Moment moment, double seconds, const Screen& screen, Input& input) override;
+    void presenting(Moment moment, double seconds, const Screen& screen, Input& input) override;
     void polling(Moment moment, Input& input) override;
     void waiting(Moment moment, Input& input) override;
 
@@ -81,10 +84,12 @@ class MemoryPlatform final : public Platform, public StoryWatcher {
 
   private:
     void typeKeysFor(Input& input, Moment moment);
+    void typeEntry(Input& input, std::size_t k);
     void endCrawl(Input& input) const;
 
     MemorySetup setup_;
     std::vector<bool> typed_; // per script entry: already typed
+    bool breakTyped_ = false;
     std::vector<Snapshot> snapshots_;
     std::vector<ToneCall> tones_;
     bool displayOpen_ = false;

@@ -1,6 +1,6 @@
-// The native program entries: each step runs until it returns or leaves, in turn.
+#include "runProgram.h"
+
 #include "driver/phases.h"
-#include "driver/program.h"
 #include "driver/saver.h"
 #include "runStep.h"
 
@@ -8,7 +8,8 @@ namespace wormfall {
 namespace {
 
 RunEnd runStory(Services& sv, AnimationState& st) {
-    return runStep([&] { runDriver(sv, st); }).value_or(RunEnd{0, EndReason::crawlEnded, {}, {}});
+    return runStep([&] { runDriver(sv, st); })
+        .value_or(RunEnd{0, EndReason::driverReturned, {}, {}});
 }
 
 // The steps after the story: the closing words it may call for, then the shut-down.
@@ -29,7 +30,7 @@ RunResult runSaver(Services& sv, AnimationState& st, int crawlSeconds) {
     sv.watcher = &watcher;
     RunEnd end;
     do {
-        startCycle(sv, st);
+        startAfresh(sv, st);
         end = runStory(sv, st);
     } while (cycleGoesOn(end));
     const RunResult result = finish(sv, end);

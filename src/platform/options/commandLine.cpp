@@ -40,8 +40,23 @@ std::string unexpectedArgument(const CLI::App& app) {
     const std::vector<std::string> left = app.remaining();
     if (left.empty()) return "an argument was not expected (see --help)";
     const std::string& first = left.front();
-    if (first.starts_with("-")) return shown(first) + ": unknown option (see --help)";
-    return shown(first) + ": not an option (see --help)";
+    if (first.starts_with("-")) return printable(first) + ": unknown option (see --help)";
+    return printable(first) + ": not an option (see --help)";
+}
+
+// The first flag given a value (--root=0, --saver=false): CLI11 would take the value as the flag's
+// setting, so that a flag "turned off" reads as not given.
+std::string flagGivenAValue(const CLI::App& app, const std::vector<std::string>& args) {
+    for (const std::string& arg : args) {
+        if (arg == "--") break;
+        const std::size_t equals = arg.find('=');
+        if (!arg.starts_with("--") || equals == std::string::npos) continue;
+        const CLI::Option* option = app.get_option_no_throw(arg.substr(0, equals));
+        if (option && option->get_expected_max() == 0)
+            return arg.substr(0, equals) + ": malformed value " + echoed(arg.substr(equals + 1)) +
+                   " (the option takes no value; see --help)";
+    }
+    return {};
 }
 
 std::string oneLine(std::string text) {
@@ -60,7 +75,7 @@ std::string writeOut(const std::string& text) {
 
 } // namespace
 
-std::string shown(std::string_view value) {
+std::string printable(std::string_view value) {
     return escapedStart(value) + lengthNote(value);
 }
 
@@ -97,6 +112,8 @@ void setUpCommandLine(CLI::App& app, const std::string& version, const std::stri
 }
 
 CommandLine parseCommandLine(CLI::App& app, std::vector<std::string> args) {
+    if (std::string complaint = flagGivenAValue(app, args); !complaint.empty())
+        return {CommandLineOutcome::malformed, oneLine(std::move(complaint))};
     // CLI11 takes the arguments last first.
     std::reverse(args.begin(), args.end());
     try {
@@ -111,6 +128,22 @@ CommandLine parseCommandLine(CLI::App& app, std::vector<std::string> args) {
         return {CommandLineOutcome::malformed, oneLine(error.what())};
     }
     return {};
+}
+
+CLI::Option* addValueOption(CLI::App& app, const std::string& name,
+                            std::function<void(const std::string&)> take,
+                            const std::string& description) {
+    return app
+        .add_option_function<std::vector<std::string>>(
+            name,
+            [take = std::move(take)](const std::vector<std::string>& values) {
+                for (const std::string& value : values)
+                    take(value);
+            },
+            description)
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+        ->allow_extra_args(false);
 }
 
 int endCommandLine(const CommandLine& line, std::string_view program, int unwritableStatus) {

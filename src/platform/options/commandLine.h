@@ -4,6 +4,7 @@
 // cannot be written is a failure, as in GNU tools.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,8 +27,15 @@ struct CommandLine {
 void setUpCommandLine(CLI::App& app, const std::string& version, const std::string& footer,
                       std::size_t columnWidth);
 
-// Parses args (those after the program's name) into what app's options are bound to.
+// Parses args (those after the program's name) into what app's options are bound to. A flag
+// takes no value: --root=0 is malformed, not --root turned off.
 CommandLine parseCommandLine(CLI::App& app, std::vector<std::string> args);
+
+// An option with one value, which may be given more than once: `take` gets every value in turn,
+// so each one is checked (a malformed value is refused wherever it stands) and the last counts.
+CLI::Option* addValueOption(CLI::App& app, const std::string& name,
+                            std::function<void(const std::string&)> take,
+                            const std::string& description);
 
 // For any outcome but run: writes the text out and returns the exit status. Help and version go
 // to standard output (status 0, or unwritableStatus with a line saying why they could not be
@@ -35,7 +43,7 @@ CommandLine parseCommandLine(CLI::App& app, std::vector<std::string> args);
 int endCommandLine(const CommandLine& line, std::string_view program, int unwritableStatus);
 
 // A value as a message shows it: control characters escaped, cut after a few dozen characters.
-std::string shown(std::string_view value);
+std::string printable(std::string_view value);
 // The same in single quotes.
 std::string echoed(std::string_view value);
 

@@ -2,7 +2,10 @@
 // shrunk to fit with its shape kept, centred, and each thumbnail pixel the average colour of
 // the screen area under it, every screen pixel weighted by how much of it lies there. Sampling
 // rows and columns instead would drop most one-pixel worm lines; averaged, they show fainter.
-// The weights are whole numbers worked out once per size, so the averages are exact.
+// The weights are whole numbers worked out once per size, so the averages are exact. Each
+// thumbnail pixel's weighted sums are kept from frame to frame, so that a frame costs what
+// changed in it, not the whole screen area under each thumbnail pixel it reaches (in a 1 x 1
+// window, every changed area would reach the whole screen), where that is the cheaper way.
 #pragma once
 
 #include <cstdint>
@@ -14,12 +17,16 @@ namespace wormfall {
 
 // How one direction of the screen (640 or 480 pixels) maps onto `size` thumbnail pixels:
 // thumbnail pixel t covers screen pixels first[t] onwards, with the weights
-// weights[begin[t]] .. weights[begin[t + 1] - 1], which add up to the screen's size.
+// weights[begin[t]] .. weights[begin[t + 1] - 1], which add up to the screen's size. The other
+// way round, screen pixel s lies in thumbnail pixel under[s] with the weight underWeight[s] and
+// in the next one with the rest of `size`.
 struct ThumbnailAxis {
     int size = 0;
     std::vector<int> first;
     std::vector<int> begin;
     std::vector<std::uint32_t> weights;
+    std::vector<int> under;
+    std::vector<std::uint32_t> underWeight;
 };
 
 struct Thumbnail {
@@ -27,6 +34,12 @@ struct Thumbnail {
     int originY = 0;
     ThumbnailAxis across;
     ThumbnailAxis down;
+    // Red, green and blue, weighted, of each thumbnail pixel (row by row) as last converted;
+    // empty until a conversion has made all of them.
+    std::vector<std::uint32_t> sums;
+    // Whether the sums follow a frame's changed pixels (where a thumbnail pixel covers many
+    // screen pixels) or are summed anew over the thumbnail pixels a changed area reaches.
+    bool fromChanges = false;
 };
 
 // Where each colour channel lies in a 32-bit destination pixel, and the bits that make it
@@ -46,9 +59,11 @@ Thumbnail fitThumbnail(int width, int height);
 
 // Converts the thumbnail pixels that lie over `area` of the indexed picture (as Screen::pixels)
 // into dest, 32-bit pixels whose rows lie destPitch bytes apart, big enough for the thumbnail
-// at its origin. Returns the part of the destination written (empty when none).
-PixelRect convertThumbnailArea(const std::uint8_t* pixels, PixelRect area,
-                               const Thumbnail& thumbnail, PixelLayout layout, void* dest,
-                               int destPitch);
+// at its origin. Returns the part of the destination written (empty when none). With `held`,
+// the indices the destination was last converted from (as convertArea's `shown`), only the
+// pixels of `area` that differ from them are looked at; the areas of one frame must then not
+// overlap. Without, every screen pixel under the area's thumbnail pixels is.
+PixelRect convertThumbnailArea(const std::uint8_t* pixels, const std::uint8_t* held, PixelRect area,
+                               Thumbnail& thumbnail, PixelLayout layout, void* dest, int destPitch);
 
 } // namespace wormfall

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "displayFaults.h"
 #include "hostWindow.h"
 #include "keyTranslation.h"
 #include "platform/native/frameDeadline.h"
@@ -52,7 +53,7 @@ std::string SdlPlatform::openDisplay() {
     // loads OpenGL); where the driver has none (Wayland), a renderer is opened below.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    if (foreign) hearHostWindowErrors();
+    hearDisplayFaults();
     // With no session bus SDL's D-Bus library would launch one (a fork and a search of the
     // PATH before the first frame) for services this program does not use; an address that
     // cannot connect makes it give up at once. A session that has a bus keeps its own address.
@@ -75,6 +76,9 @@ std::string SdlPlatform::openDisplay() {
         return why;
     }
 
+    // Another client's window is watched from the moment it is taken.
+    if (!foreign) watchWindow(window_);
+    surviveConnectionLoss(window_);
     display_ = displayConnection(window_);
     // A frame there pumps SDL only when something came, a quit signal among them.
     if (display_.socket >= 0) hearQuitSignals();
@@ -126,7 +130,6 @@ std::string SdlPlatform::openForeignWindow() {
     std::string why;
     window_ = openHostWindow(id, why);
     if (!window_) return why;
-    foreign_ = true;
     SDL_ClearError();
     if (SDL_GetWindowSurface(window_)) return {};
     return sdlReasonOr("no surface to draw on in the window");
@@ -157,16 +160,17 @@ void SdlPlatform::switchFullscreen() {
     output_.everythingNextTime();
 }
 
-// Opened once the first paced frame is on the screen: finding a sound device can take a tenth
-// of a second where there is none, and the picture should not wait for it.
+// Opened for a tone, and closed again once it has been silent a while (present): a device
+// left open costs every frame, and keeps the desktop's sound server and hardware awake. One
+// that cannot be opened is not looked for again in the run.
 void SdlPlatform::startAudio() {
-    audioTried_ = true;
     std::string why;
     {
         const QuietStderr quiet;
         why = openAudio(audio_);
     }
-    if (!why.empty()) std::fprintf(stderr, "wormfall: no sound: %s\n", why.c_str());
+    audioRefused_ = !why.empty();
+    if (audioRefused_) std::fprintf(stderr, "wormfall: no sound: %s\n", why.c_str());
 }
 
 void SdlPlatform::closeDisplay() {
@@ -174,22 +178,24 @@ void SdlPlatform::closeDisplay() {
     // now and then died of an X error (BadWindow in a SendEvent), with status 1.
     clearQueuedAudio(audio_);
     closeAudio(audio_);
-    audioTried_ = false;
+    audioRefused_ = false;
+    // Once the display has gone SDL's teardown would wait for it for ever (for an X window's
+    // unmap); the window and SDL's video are left to the end of the process.
+    const bool lost = window_ && !displayLoss(window_, true).empty();
     output_.close();
-    if (foreign_) closeHostWindow(); // SDL leaves another client's window in place
-    foreign_ = false;
+    stopWatching(); // SDL leaves another client's window in place
     if (display_.socket >= 0) stopHearingQuitSignals();
     display_ = {};
-    if (window_) SDL_DestroyWindow(window_);
+    if (window_ && !lost) SDL_DestroyWindow(window_);
     window_ = nullptr;
-    if (videoStarted_) SDL_Quit();
+    if (videoStarted_ && !lost) SDL_Quit();
     videoStarted_ = false;
 }
 
 bool SdlPlatform::handleEvent(const SDL_Event& event, Input& input) {
     if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) modifiers_ = event.key.keysym.mod;
     if (event.type == SDL_WINDOWEVENT && losesPicture(event.window)) output_.everythingNextTime();
-    if (foreign_) noteHostEvent(event);
+    noteWindowEvent(event);
     // With --saver any key is the user coming back, Alt+Enter too.
     if (options_.keysQuit && event.type == SDL_KEYDOWN) {
         input.quitPending = true;
@@ -209,8 +215,11 @@ bool SdlPlatform::takeQueued(Input& input) {
     // SDL_PollEvent would ask the display for more before each event; the queue alone is enough.
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
         breakSeen |= handleEvent(event, input);
-    // The host took its window away: the run ends as when a window of its own is closed.
-    if (foreign_ && hostWindowGone()) input.quitPending = true;
+    // The window taken away (by its host, or by another client) ends the run as when it is
+    // closed; the display gone fails it.
+    if (watchedWindowGone()) input.quitPending = true;
+    if (input.displayLost.empty()) input.displayLost = displayLoss(window_, input.quitPending);
+    if (!input.displayLost.empty()) input.quitPending = true;
     output_.redrawIfAsked();
     return breakSeen;
 }
@@ -256,7 +265,7 @@ void SdlPlatform::present(const Screen& screen, double period, Input& input) {
     if (!window_) return;
     output_.show(screen);
     inputFresh_ = false;
-    if (!audioTried_ && period > 0 && options_.sound) startAudio();
+    closeAudioWhenIdle(audio_, SDL_GetTicks64());
     if (period <= 0) {
         drainEvents(input);
         return;
@@ -290,6 +299,14 @@ void SdlPlatform::waitForKey(const Screen& screen, Input& input) {
     inputFresh_ = false;
     if (drainEvents(input)) return;
     while (input.keys.count == 0 && !input.quitPending) {
+        if (display_.socket >= 0) {
+            // On X the wait is on the connection, which also wakes when the display goes away
+            // (SDL's own wait would spin on a closed connection, never telling).
+            if (!eventsArrived(display_))
+                waitForDisplay(display_.socket, Clock::now() + std::chrono::seconds(1));
+            if (drainEvents(input)) return;
+            continue;
+        }
         SDL_Event event;
         if (!SDL_WaitEvent(&event)) {
             SDL_Delay(10); // an error of the event queue: do not spin on it
@@ -307,6 +324,7 @@ double SdlPlatform::timeOfDay() {
 }
 
 void SdlPlatform::startTone(int frequency, double seconds) {
+    if (audio_.device == 0 && !audioRefused_ && options_.sound) startAudio();
     queueTone(audio_, frequency, seconds);
 }
 

@@ -65,10 +65,9 @@ class SdlPlatform final : public Platform {
 
     DesktopOptions options_;
     SDL_Window* window_ = nullptr;
-    bool foreign_ = false; // window_ is another client's
     bool videoStarted_ = false;
     SdlAudio audio_;
-    bool audioTried_ = false; // the audio device is opened at the first paced frame
+    bool audioRefused_ = false; // the audio device could not be opened: no sound this run
 
     WindowOutput output_;
     DisplayConnection display_; // the X connection, waited on between frames; none off X

@@ -88,8 +88,8 @@ void WindowOutput::send(SDL_Surface* surface, const Update& update) {
     int sent = 0;
     for (int i = 0; i < update.count; ++i) {
         const PixelRect done =
-            thumbnail_ ? convertThumbnailArea(update.pixels, update.areas[i], *thumbnail_, layout_,
-                                              into->pixels, into->pitch)
+            thumbnail_ ? convertThumbnailArea(update.pixels, update.held, update.areas[i],
+                                              *thumbnail_, layout_, into->pixels, into->pitch)
                        : convertArea(update.pixels, update.areas[i], colours_, into->pixels,
                                      into->pitch, into->w, into->h, placement_, update.held);
         if (done.width > 0)

@@ -39,6 +39,13 @@ std::string displayName() {
     return named && *named ? named : "wayland-0";
 }
 
+// As the SDL backend says it of its display.
+std::string lostConnection(const char* reason = nullptr) {
+    std::string words = "the connection to Wayland display " + displayName() + " was lost";
+    if (reason && *reason) words += std::string(" (") + reason + ")";
+    return words;
+}
+
 } // namespace
 
 // The listeners, as the Wayland libraries call them back with the platform as their data.
@@ -372,7 +379,7 @@ std::string WaylandPlatform::openDisplay() {
     const auto giveUp = Clock::now() + std::chrono::seconds(10);
     while (!configured_ && !lost_ && decorError_.empty() && Clock::now() < giveUp)
         waitEvents(std::min(giveUp, Clock::now() + std::chrono::milliseconds(10)), false, early_);
-    std::string why = lost_                  ? "the Wayland compositor went away"
+    std::string why = lost_                  ? lostConnection()
                       : !decorError_.empty() ? decorError_
                       : !configured_         ? "the compositor never configured the window"
                                              : "";
@@ -408,7 +415,7 @@ std::string WaylandPlatform::openDisplay() {
 void WaylandPlatform::closeDisplay() {
     clearQueuedAudio(audio_);
     closeAudio(audio_);
-    audioTried_ = false;
+    audioRefused_ = false;
     buffers_.release();
     if (frameCallback_) wl_callback_destroy(frameCallback_);
     frameCallback_ = nullptr;
@@ -442,7 +449,9 @@ void WaylandPlatform::closeDisplay() {
 void WaylandPlatform::lose(const std::string& why) {
     if (lost_) return;
     lost_ = true;
+    // Every wait ends on the quit; the run fails with the reason.
     sink_->displayLost = why;
+    sink_->quitPending = true;
 }
 
 void WaylandPlatform::takeEarlyInput(Input& input) {
@@ -646,8 +655,7 @@ void WaylandPlatform::waitEvents(std::optional<Clock::time_point> until, bool ke
         if (wl_display_flush(display_) < 0) {
             if (errno != EAGAIN) {
                 wl_display_cancel_read(display_);
-                lose(std::string("the Wayland compositor went away (") + std::strerror(errno) +
-                     ")");
+                lose(lostConnection(std::strerror(errno)));
                 break;
             }
             events |= POLLOUT;
@@ -665,20 +673,19 @@ void WaylandPlatform::waitEvents(std::optional<Clock::time_point> until, bool ke
         if (ready > 0 && takeQuitSignal()) applyKeyAction(closeRequest(), input);
         if (ready > 0 && (watched.revents & POLLIN)) {
             if (wl_display_read_events(display_) < 0) {
-                lose(std::string("the Wayland compositor went away (") + std::strerror(errno) +
-                     ")");
+                lose(lostConnection(std::strerror(errno)));
                 break;
             }
         } else {
             wl_display_cancel_read(display_);
         }
         if (ready > 0 && (watched.revents & (POLLERR | POLLHUP)) && !(watched.revents & POLLIN)) {
-            lose("the Wayland compositor went away");
+            lose(lostConnection());
             break;
         }
         if (wl_display_dispatch_pending(display_) < 0) {
             const int error = wl_display_get_error(display_);
-            lose(std::string("the Wayland compositor went away (") + std::strerror(error) + ")");
+            lose(lostConnection(std::strerror(error)));
             break;
         }
         if (!decorError_.empty() && configured_) {
@@ -704,7 +711,7 @@ void WaylandPlatform::present(const Screen& screen, double period, Input& input)
     if (!surface_ || lost_) return;
     show(screen);
     inputFresh_ = false;
-    if (!audioTried_ && period > 0 && options_.sound) startAudio();
+    closeAudioWhenIdle(audio_, SDL_GetTicks64());
     if (period <= 0) {
         dispatchArrived(input);
     } else {
@@ -748,10 +755,8 @@ double WaylandPlatform::timeOfDay() {
     return systemTimeOfDay();
 }
 
-// Opened once the first paced frame is on the screen, as in the SDL window: finding a sound
-// device can take a tenth of a second where there is none.
+// Opened for a tone, as in the SDL window, and closed once it has been silent a while.
 void WaylandPlatform::startAudio() {
-    audioTried_ = true;
     std::string why;
     {
         // SIGINT and SIGTERM are heard here; SDL's handlers would turn them into a quit event
@@ -760,10 +765,12 @@ void WaylandPlatform::startAudio() {
         const QuietStderr quiet;
         why = openAudio(audio_);
     }
-    if (!why.empty()) std::fprintf(stderr, "wormfall: no sound: %s\n", why.c_str());
+    audioRefused_ = !why.empty();
+    if (audioRefused_) std::fprintf(stderr, "wormfall: no sound: %s\n", why.c_str());
 }
 
 void WaylandPlatform::startTone(int frequency, double seconds) {
+    if (audio_.device == 0 && !audioRefused_ && options_.sound) startAudio();
     queueTone(audio_, frequency, seconds);
 }
 

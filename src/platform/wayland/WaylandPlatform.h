@@ -153,7 +153,7 @@ class WaylandPlatform final : public Platform {
     Input* sink_ = &early_;
     bool inputFresh_ = false;
     SdlAudio audio_;
-    bool audioTried_ = false;
+    bool audioRefused_ = false; // no device: no tone is tried again
     std::optional<Clock::time_point> deadline_;
 };
 

@@ -102,7 +102,7 @@ TEST(MemoryPlatform, waitKeysAreTakenOnePerWaitOnTheCreditPathThenTheScriptEnds)
     EXPECT_EQ(end->detail, "no key for waitKey on the credit path");
     // The wait after a closing message has nobody to wait for: a key simply comes.
     rig.sv->input.scriptEnded.clear(); // the request stands until the run is over
-    rig.sv->moment = {Phase::ending, 0};
+    rig.sv->moment = {Phase::closingWords, 0};
     waitKey(*rig.sv);
     EXPECT_EQ(rig.pollAt(crawl(1)), "c"); // wait keys never leak into a poll, nor it into them
 }

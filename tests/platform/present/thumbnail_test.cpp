@@ -37,8 +37,9 @@ std::vector<std::uint8_t> patternedScreen() {
 Destination convertWhole(const std::vector<std::uint8_t>& screen, int width, int height,
                          PixelLayout layout = {}) {
     Destination dest(width, height);
-    const Thumbnail thumbnail = fitThumbnail(width, height);
-    convertThumbnailArea(screen.data(), wholeScreen, thumbnail, layout, dest.data(), dest.pitch());
+    Thumbnail thumbnail = fitThumbnail(width, height);
+    convertThumbnailArea(screen.data(), nullptr, wholeScreen, thumbnail, layout, dest.data(),
+                         dest.pitch());
     return dest;
 }
 
@@ -139,9 +140,9 @@ TEST(Thumbnail, AChangedAreaRewritesEveryPixelItReachesAndNoOther) {
             const Destination old = convertWhole(before, size.width, size.height);
             const Destination fresh = convertWhole(after, size.width, size.height);
             Destination partial = old;
-            const PixelRect done =
-                convertThumbnailArea(after.data(), area, fitThumbnail(size.width, size.height), {},
-                                     partial.data(), partial.pitch());
+            Thumbnail thumbnail = fitThumbnail(size.width, size.height);
+            const PixelRect done = convertThumbnailArea(after.data(), nullptr, area, thumbnail, {},
+                                                        partial.data(), partial.pitch());
             EXPECT_EQ(partial.pixels, fresh.pixels) << size.width << "x" << size.height;
             // Only the pixels in the rectangle said were written.
             Destination outside = old;
@@ -152,9 +153,42 @@ TEST(Thumbnail, AChangedAreaRewritesEveryPixelItReachesAndNoOther) {
             EXPECT_GT(done.width * done.height, 0);
         }
     Destination dest(320, 200);
-    EXPECT_EQ(convertThumbnailArea(before.data(), {0, 0, 0, 8}, fitThumbnail(320, 200), {},
-                                   dest.data(), dest.pitch()),
+    Thumbnail thumbnail = fitThumbnail(320, 200);
+    EXPECT_EQ(convertThumbnailArea(before.data(), nullptr, {0, 0, 0, 8}, thumbnail, {}, dest.data(),
+                                   dest.pitch()),
               (PixelRect{}));
+}
+
+// Frame after frame, converting only the pixels that changed from the ones held (colours going
+// up and down, in tiles apart and in long thin areas, the first frame converted so too) gives
+// exactly what converting each frame whole does, at every size down to 1 x 1.
+TEST(Thumbnail, FramesConvertedFromTheirChangesMatchWholeConversions) {
+    const struct {
+        int width, height;
+    } sizes[] = {{1, 1}, {3, 2}, {100, 75}, {320, 200}, {639, 479}};
+    const PixelRect areas[] = {
+        {16, 8, 16, 8}, {624, 472, 16, 8}, {0, 0, 1, 1}, {333, 0, 3, 480}, {0, 240, 640, 1}};
+    for (const auto& size : sizes) {
+        std::vector<std::uint8_t> held = patternedScreen();
+        Thumbnail thumbnail = fitThumbnail(size.width, size.height);
+        Destination dest = convertWhole(held, size.width, size.height);
+        for (int frame = 1; frame <= 6; ++frame) {
+            std::vector<std::uint8_t> next = held;
+            // Two areas of the table a frame, never overlapping, each pixel a new colour.
+            for (const PixelRect& area : {areas[frame % 5], areas[(frame + 2) % 5]})
+                for (int y = area.y; y < area.y + area.height; ++y)
+                    for (int x = area.x; x < area.x + area.width; ++x) {
+                        std::uint8_t& p = next[static_cast<std::size_t>(y * screenWidth + x)];
+                        p = static_cast<std::uint8_t>((p + 5 * frame + x) % 16);
+                    }
+            for (const PixelRect& area : {areas[frame % 5], areas[(frame + 2) % 5]})
+                convertThumbnailArea(next.data(), held.data(), area, thumbnail, {}, dest.data(),
+                                     dest.pitch());
+            EXPECT_EQ(dest.pixels, convertWhole(next, size.width, size.height).pixels)
+                << size.width << "x" << size.height << ", frame " << frame;
+            held = next;
+        }
+    }
 }
 
 } // namespace

@@ -149,4 +149,17 @@ CommandResult runCommand(const std::vector<std::string>& argv,
     return result;
 }
 
+std::vector<pid_t> processesRunning(const std::filesystem::path& program) {
+    std::vector<pid_t> found;
+    std::error_code failed;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", failed)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::error_code unreadable;
+        if (std::filesystem::equivalent(entry.path() / "exe", program, unreadable))
+            found.push_back(std::stoi(name));
+    }
+    return found;
+}
+
 } // namespace wormfall::testing

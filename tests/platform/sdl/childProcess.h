@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -60,5 +61,9 @@ CommandResult runCommand(const std::vector<std::string>& argv,
 
 // Reads what a pipe brings within `seconds`, up to its end or up to `untilByte`.
 std::string readPipe(int fd, double seconds, int untilByte = -1);
+
+// The live processes that run `program` (the file itself, whatever path started it); a process
+// that has ended and waits to be reaped has no program any more, so it is not one.
+std::vector<pid_t> processesRunning(const std::filesystem::path& program);
 
 } // namespace wormfall::testing

@@ -177,10 +177,11 @@ TEST_F(SaverWindow, CyclesWithNoKeyUntilAKeyEndsIt) {
     EXPECT_EQ(run.programErrors(), "");
 }
 
-// With --sound a saver does look for the sound device, and says so when there is none.
-// SIGINT ends it at once with status 0, as SIGTERM does.
+// With --sound a saver does look for the sound device, for its first tone (after a crawl of two
+// seconds), and says so when there is none. SIGINT ends it at once with status 0, as SIGTERM
+// does.
 TEST_F(SaverWindow, SoundIsLookedForOnlyWhenAsked) {
-    run.startProgram(dir.path, "nosuchdriver", {}, {"--saver", "--sound"});
+    run.startProgram(dir.path, "nosuchdriver", {}, {"--saver", "--sound", "--crawl-seconds", "2"});
     ASSERT_NO_FATAL_FAILURE(awaitCrawl());
     const auto giveUp = Clock::now() + std::chrono::seconds(10);
     while (run.programErrors().empty() && Clock::now() < giveUp)

@@ -1,7 +1,7 @@
 // The real program on SDL's Wayland driver, in weston (on its X11 backend inside Xvfb, whose
 // screen shows weston's output): the crawl is seen in a window and on the whole screen, a key
-// typed into weston's window reaches it, and where no way of showing the picture is left the
-// program says so and fails.
+// typed into weston's window reaches it, and where no way of showing the picture is left, or
+// the compositor goes away, the program says so and fails.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -60,6 +60,24 @@ TEST_F(ProgramOnWayland, NoWayToShowThePictureFailsInSetGraphicsMode) {
     EXPECT_EQ(run.program().waitFor(20), 1) << run.report();
     EXPECT_EQ(run.programErrors(),
               "\nIllegal function call\nin setGraphicsMode: EGL not initialized\n");
+}
+
+// The compositor ended under the program in the crawl: the program's failure, where and why,
+// and status 1, not the quiet end of a closed window.
+TEST_F(ProgramOnWayland, CompositorGoneIsAFailure) {
+    run.startProgram(dir.path, "disk", {}, {"--scale", "1"});
+    ASSERT_TRUE(run.awaitPicture(20, [](const Picture& p) {
+        const Picture part = programPart(p);
+        return part.width == 640 && part.height == 480 && crawling(part);
+    })) << run.report();
+    run.stopCompositor();
+    EXPECT_EQ(run.program().waitFor(10), 1) << run.report();
+    const std::string errors = run.programErrors();
+    const std::string start =
+        "\nIllegal function call\nin presentFrame: the connection to Wayland display "
+        "wormfall-test was lost (";
+    EXPECT_EQ(errors.rfind(start, 0), 0u) << errors;
+    EXPECT_EQ(errors.find('\n', start.size()), errors.size() - 1) << errors;
 }
 
 } // namespace

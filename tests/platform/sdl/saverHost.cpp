@@ -104,16 +104,7 @@ bool ScreensaverHost::deactivate() {
 }
 
 std::vector<pid_t> ScreensaverHost::saverProcesses() const {
-    std::vector<pid_t> found;
-    std::error_code failed;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc", failed)) {
-        const std::string name = entry.path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::error_code unreadable;
-        const auto exe = std::filesystem::read_symlink(entry.path() / "exe", unreadable);
-        if (!unreadable && exe == program_) found.push_back(std::stoi(name));
-    }
-    return found;
+    return processesRunning(program_);
 }
 
 std::string ScreensaverHost::log() const {

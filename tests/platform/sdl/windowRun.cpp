@@ -216,6 +216,14 @@ std::optional<Picture> WindowRun::screenPicture() {
     return screen;
 }
 
+void WindowRun::stopServer() {
+    if (server_) server_->terminate(5);
+}
+
+void WindowRun::stopCompositor() {
+    if (compositor_) compositor_->terminate(5);
+}
+
 std::string WindowRun::programErrors() const {
     return fileText(stderrPath_);
 }

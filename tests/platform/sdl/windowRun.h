@@ -80,19 +80,21 @@ class WindowRun {
     std::optional<Picture> screenPicture();
 
     // Takes screenshots until one passes `test`, for at most `seconds` and while the program
-    // runs.
+    // runs; awaitScreen the same with pictures of the whole screen.
     template <typename Test> std::optional<Picture> awaitPicture(double seconds, Test test) {
-        const auto giveUp = Clock::now() + std::chrono::duration<double>(seconds);
-        while (Clock::now() < giveUp && program_->running()) {
-            auto picture = screenshot();
-            if (picture && test(*picture)) return picture;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return std::nullopt;
+        return awaitTaken(seconds, test, [this] { return screenshot(); });
+    }
+    template <typename Test> std::optional<Picture> awaitScreen(double seconds, Test test) {
+        return awaitTaken(seconds, test, [this] { return screenPicture(); });
     }
 
     bool typeKey(const std::string& key);
     bool resize(int width, int height);
+
+    // Ends the X server, or the compositor, under the running program (SIGTERM: the server
+    // closes every connection).
+    void stopServer();
+    void stopCompositor();
 
     ChildProcess& program() { return *program_; }
     Clock::time_point programStarted() const { return programStarted_; }
@@ -104,6 +106,16 @@ class WindowRun {
 
   private:
     std::string tryServer(const std::filesystem::path& log);
+    template <typename Test, typename Take>
+    std::optional<Picture> awaitTaken(double seconds, Test test, Take take) {
+        const auto giveUp = Clock::now() + std::chrono::duration<double>(seconds);
+        while (Clock::now() < giveUp && program_->running()) {
+            auto picture = take();
+            if (picture && test(*picture)) return picture;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return std::nullopt;
+    }
 
     // Declared first, so the program goes before the others and they before their X server.
     std::unique_ptr<ChildProcess> server_;

@@ -13,6 +13,7 @@
 
 #include "driver/AnimationState.h"
 #include "driver/program.h"
+#include "platform/native/runProgram.h"
 #include "platform/memory/MemoryPlatform.h"
 #include "platform/present/palette.h"
 

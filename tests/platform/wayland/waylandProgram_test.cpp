@@ -137,8 +137,9 @@ TEST_P(WindowOnCompositor, TheCompositorGoneEndsTheRunWithOneAndTheFailuresWords
     if (::testing::Test::IsSkipped()) return;
     run.killCompositor();
     EXPECT_EQ(run.program().waitFor(15), 1) << run.report();
-    const std::regex words("\nDevice I/O error\nin crawl:[0-9]+: the Wayland compositor went "
-                           "away( \\(.*\\))?\n");
+    // In the frame that met it, as the SDL backend's display faults say it.
+    const std::regex words("\nIllegal function call\nin presentFrame: the connection to Wayland "
+                           "display [^ ]+ was lost( \\(.*\\))?\n");
     EXPECT_TRUE(std::regex_match(run.programErrors(), words)) << run.programErrors();
 }
 

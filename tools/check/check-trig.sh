@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# tools/measure/check-trig.sh [threads]: the exhaustive check that the worm step's own cosine and
+# tools/check/check-trig.sh [threads]: the exhaustive check that the worm step's own cosine and
 # sine give the library's singles for every single below 2^20 in size (about 2.5 billion
 # arguments; seconds on many cores), on every path this processor has: one at a time and in
 # vector lanes. Builds the core library of the default preset first, or of the build directory
@@ -14,6 +14,6 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 # The project's own number flags: every operation rounded on its own, no fused multiply-add.
 "${CXX:-c++}" -std=c++20 -O2 -ffp-contract=off -fno-math-errno -Wall -Wextra -Wpedantic \
-    -I"$root/src" -pthread tools/measure/trigCheck.cpp "$build/libwormfall_core.a" \
+    -I"$root/src" -pthread tools/check/trigCheck.cpp "$build/libwormfall_core.a" \
     -o "$out/trigCheck"
 "$out/trigCheck" "$@"

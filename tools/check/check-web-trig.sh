@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# tools/measure/check-web-trig.sh [--all-finite] [--every N] [workers]: the web build's cosines
+# tools/check/check-web-trig.sh [--all-finite] [--every N] [workers]: the web build's cosines
 # and sines against the desktop build's. The worm step's cosSinSingle and the library's singles
 # it falls back to (wasi-libc's in the browser, glibc's on the desktop) are compared for every
 # single below 2^20 in size, both signs (about 2.5 billion; some 20 s on 15 cores), or with
@@ -12,5 +12,5 @@ cd "$root"
 build=${WORMFALL_BUILD_DIR:-build/web}
 [[ -n ${WORMFALL_BUILD_DIR:-} ]] || cmake --preset web >/dev/null
 cmake --build "$build" --target wormfall_trig_digest wormfall_web >/dev/null
-exec node tools/measure/webTrigCheck.mjs "$build/wasm/wormfall_trig_digest.wasm" \
+exec node tools/check/webTrigCheck.mjs "$build/wasm/wormfall_trig_digest.wasm" \
     "$build/wormfall_trig_digest" "$@"
