@@ -66,6 +66,7 @@ std::string CompositorRun::start(Compositor compositor, const std::filesystem::p
                                  int height, int outputScale) {
     compositor_ = compositor;
     dir_ = dir;
+    programPath_ = WORMFALL_PROGRAM;
     width_ = width;
     height_ = height;
     for (const char* tool : {"faketime", compositorName(compositor)})
@@ -110,6 +111,12 @@ std::string CompositorRun::start(Compositor compositor, const std::filesystem::p
                               // The program's window floats at its own size, found by its app_id.
                               << "for_window [app_id=\"^wormfall$\"] floating enable\n";
         chmod(config.c_str(), 0644);
+        // A copy the user may run: the build folder may be root's alone (a package build's).
+        programPath_ = runtimeDir_ / "wormfall";
+        std::error_code copied;
+        std::filesystem::copy_file(WORMFALL_PROGRAM, programPath_, copied);
+        if (copied) return "the program could not be copied for the user: " + copied.message();
+        chmod(programPath_.c_str(), 0755);
         server_ = std::make_unique<ChildProcess>(SpawnSetup{
             asUser({"sway", "--config", config.string()}),
             environmentWith(displayVariables,
@@ -154,7 +161,7 @@ void CompositorRun::startProgram(const std::vector<std::string>& args,
                                   "FAKETIME_DONT_FAKE_MONOTONIC=1",
                                   "FAKETIME_DISABLE_SHM=1",
                                   "TZ=UTC",
-                                  WORMFALL_PROGRAM};
+                                  programPath_.string()};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<std::string> variables{"SDL_AUDIODRIVER=dummy",
                                        // libdecor's plugin and its fonts keep memory to the end;

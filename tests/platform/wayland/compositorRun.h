@@ -83,6 +83,7 @@ class CompositorRun {
     std::unique_ptr<ChildProcess> program_;
     std::filesystem::path serverLog_;
     std::filesystem::path stderrPath_;
+    std::filesystem::path programPath_; // the program, or the user's copy of it
     std::string lastSeen_ = "none";
     int width_ = 0;
     int height_ = 0;
