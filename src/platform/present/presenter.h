@@ -64,6 +64,10 @@ class Presenter {
     void gave(int destination);
 
     const std::uint8_t* lastFrame() const { return last_.pixels.data(); }
+    // What the frame handed to newFrame changes in the last one, until the next newFrame (none
+    // when it was taken whole): a compositor's damage for a buffer that held an older frame.
+    const PixelRect* frameChanges() const { return last_.changed.data(); }
+    int frameChangeCount() const { return last_.changedCount; }
 
   private:
     struct Destination {

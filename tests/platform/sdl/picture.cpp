@@ -45,6 +45,27 @@ Picture cropPicture(const Picture& picture, int x, int y, int width, int height)
     return part;
 }
 
+PictureBox programBox(const Picture& p) {
+    const auto ours = [](Rgb c) {
+        return c == black || c == cyan || c == red || c == magenta || c == brown;
+    };
+    PictureBox box{p.width, p.height, 0, 0};
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width;) {
+            int end = x;
+            while (end < p.width && ours(p.at(end, y)))
+                ++end;
+            if (end - x >= screenWidth / 2) {
+                box.left = std::min(box.left, x);
+                box.right = std::max(box.right, end);
+                box.top = std::min(box.top, y);
+                box.bottom = std::max(box.bottom, y + 1);
+            }
+            x = end + 1;
+        }
+    return box;
+}
+
 std::optional<Picture> parsePpm(const std::string& data) {
     std::size_t at = 0;
     const auto field = [&]() -> std::string {

@@ -41,6 +41,15 @@ struct Picture {
 // The part of `picture` from (x, y), `width` x `height` pixels, cut at its edges.
 Picture cropPicture(const Picture& picture, int x, int y, int width, int height);
 
+// Where the program's picture lies on a compositor's output that shows more than it: the box
+// around the long runs (half a screen wide or more) of pixels that are black or of a worm's
+// colour, right and bottom exclusive. Panels, backgrounds and title bars have none, only a few
+// black pixels here and there.
+struct PictureBox {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+PictureBox programBox(const Picture& picture);
+
 // A binary PPM (P6, 8 bits a channel), as `import ... ppm:-` writes it.
 std::optional<Picture> parsePpm(const std::string& data);
 

@@ -4,7 +4,6 @@
 // the compositor goes away, the program says so and fails.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
 #include "windowRun.h"
@@ -19,28 +18,10 @@ class ProgramOnWayland : public WindowTest {
     ProgramOnWayland() : WindowTest(Desktop::compositor) {}
 };
 
-// Where the program's picture lies on weston's output: the box around the long runs (half a
-// screen wide or more) of pixels that are black or of a worm's colour. Weston's panel,
-// background and title bars have none, only a few black pixels here and there.
+// Where the program's picture lies on weston's output.
 Picture programPart(const Picture& p) {
-    const auto ours = [](Rgb c) {
-        return c == black || c == cyan || c == red || c == magenta || c == brown;
-    };
-    int left = p.width, top = p.height, right = 0, bottom = 0;
-    for (int y = 0; y < p.height; ++y)
-        for (int x = 0; x < p.width;) {
-            int end = x;
-            while (end < p.width && ours(p.at(end, y)))
-                ++end;
-            if (end - x >= screenWidth / 2) {
-                left = std::min(left, x);
-                right = std::max(right, end);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y + 1);
-            }
-            x = end + 1;
-        }
-    return cropPicture(p, left, top, right - left, bottom - top);
+    const PictureBox b = programBox(p);
+    return cropPicture(p, b.left, b.top, b.right - b.left, b.bottom - b.top);
 }
 
 // The crawl exactly: the worms' colours on black and nothing else, each screen pixel a whole
