@@ -32,8 +32,9 @@ outside=$(cd root && find . -mindepth 1 \( -type f -o -type l \) | grep -vE '^\.
 hack=root/usr/libexec/xscreensaver/wormfall
 [[ -L $hack && $(readlink "$hack") != /* ]] || fail "$hack is not a relative link"
 [[ $(readlink -f "$hack") == "$work/root/usr/bin/wormfall" ]] || fail "$hack leads to $(readlink -f "$hack")"
-grep -qxF 'Exec=/usr/bin/wormfall --root' root/usr/share/applications/screensavers/wormfall.desktop \
-  || fail "MATE's entry does not run /usr/bin/wormfall"
+grep -qxF 'Exec=/usr/libexec/xscreensaver/wormfall --root' \
+  root/usr/share/applications/screensavers/wormfall.desktop \
+  || fail "MATE's entry does not run the program by xscreensaver's link"
 grep -qxF 'exec /usr/bin/wormfall --root' root/usr/libexec/xsecurelock/saver_wormfall \
   || fail "xsecurelock's module does not run /usr/bin/wormfall"
 # Typed, the relative value stays as given too, and a new configure keeps it.

@@ -630,7 +630,6 @@ void WaylandPlatform::draw() {
         // The screen with the marks of every frame since the last one shown.
         merged_->pixels = waiting_->pixels;
         merged_->touchedTiles = owed_;
-        merged_->touchedBoxCount = 0;
         frame = merged_.get();
     }
     const Update update = presenter_.newFrame(*frame, free);

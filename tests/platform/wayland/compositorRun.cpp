@@ -13,8 +13,8 @@
 
 #include "driver/AnimationState.h"
 #include "driver/program.h"
-#include "platform/native/runProgram.h"
 #include "platform/memory/MemoryPlatform.h"
+#include "platform/native/runProgram.h"
 #include "platform/present/palette.h"
 
 namespace wormfall::testing {
