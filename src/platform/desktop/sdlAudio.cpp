@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
+#include "platform/sdl/quietStderr.h"
 #include "screen/squareWave.h"
 
 namespace wormfall {
@@ -36,6 +38,7 @@ void closeAudio(SdlAudio& audio) {
     audio.silentSince.reset();
     if (audio.subsystemStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     audio.subsystemStarted = false;
+    audio.refused = false;
 }
 
 void closeAudioWhenIdle(SdlAudio& audio, Uint64 now) {
@@ -49,6 +52,16 @@ void closeAudioWhenIdle(SdlAudio& audio, Uint64 now) {
 }
 
 void queueTone(SdlAudio& audio, int frequency, double seconds) {
+    if (audio.device == 0 && !audio.refused) {
+        std::string why;
+        {
+            // The audio drivers tried on the way say why they failed; SDL's reason is the one.
+            const QuietStderr quiet;
+            why = openAudio(audio);
+        }
+        audio.refused = !why.empty();
+        if (audio.refused) std::fprintf(stderr, "wormfall: no sound: %s\n", why.c_str());
+    }
     if (audio.device == 0) return;
     const std::vector<std::int16_t> samples = squareWave(frequency, seconds, audioSampleRate);
     if (samples.empty()) return;

@@ -19,18 +19,22 @@ struct SdlAudio {
     SDL_AudioDeviceID device = 0; // 0: closed, or no sound
     bool subsystemStarted = false;
     std::optional<Uint64> silentSince; // SDL's ticks when the queue was last found empty
+    bool refused = false; // no device could be opened: none is looked for again until closeAudio
 };
 
 // Starts SDL's audio and opens the default output for 48 kHz mono 16-bit samples, playing.
 // Returns an empty string, or SDL's reason there is no sound.
 std::string openAudio(SdlAudio& audio);
-// Closes the device and SDL's audio; safe to call twice or unopened.
+// Closes the device and SDL's audio, and forgets a refusal; safe to call twice or unopened.
 void closeAudio(SdlAudio& audio);
 // Closes them once nothing has been queued for audioIdleMilliseconds, `now` in SDL's ticks.
 // Called as frames go by; costs nothing while the device is closed.
 void closeAudioWhenIdle(SdlAudio& audio, Uint64 now);
 
-// Queues the square wave of the tone behind anything still queued; returns at once.
+// Queues the square wave of the tone behind anything still queued; returns at once. Opens the
+// device first when it is closed: a device left open costs every frame and keeps the desktop's
+// sound server and hardware awake. One that cannot be opened is said once on standard error and
+// not looked for again.
 void queueTone(SdlAudio& audio, int frequency, double seconds);
 // Sleeps until everything queued has gone to the device.
 void waitForQueuedAudio(SdlAudio& audio);

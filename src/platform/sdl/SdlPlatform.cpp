@@ -1,7 +1,6 @@
 #include "SdlPlatform.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 
 #include "displayFaults.h"
@@ -160,25 +159,11 @@ void SdlPlatform::switchFullscreen() {
     output_.everythingNextTime();
 }
 
-// Opened for a tone, and closed again once it has been silent a while (present): a device
-// left open costs every frame, and keeps the desktop's sound server and hardware awake. One
-// that cannot be opened is not looked for again in the run.
-void SdlPlatform::startAudio() {
-    std::string why;
-    {
-        const QuietStderr quiet;
-        why = openAudio(audio_);
-    }
-    audioRefused_ = !why.empty();
-    if (audioRefused_) std::fprintf(stderr, "wormfall: no sound: %s\n", why.c_str());
-}
-
 void SdlPlatform::closeDisplay() {
     // The sound goes first. With the window destroyed before it, a run ended by a flood of keys
     // now and then died of an X error (BadWindow in a SendEvent), with status 1.
     clearQueuedAudio(audio_);
     closeAudio(audio_);
-    audioRefused_ = false;
     // Once the display has gone SDL's teardown would wait for it for ever (for an X window's
     // unmap); the window and SDL's video are left to the end of the process.
     const bool lost = window_ && !displayLoss(window_, true).empty();
@@ -324,8 +309,7 @@ double SdlPlatform::timeOfDay() {
 }
 
 void SdlPlatform::startTone(int frequency, double seconds) {
-    if (audio_.device == 0 && !audioRefused_ && options_.sound) startAudio();
-    queueTone(audio_, frequency, seconds);
+    if (options_.sound) queueTone(audio_, frequency, seconds);
 }
 
 void SdlPlatform::waitForTone() {

@@ -52,7 +52,6 @@ class SdlPlatform final : public Platform {
     bool takeQueued(Input& input);
     // Sleeps until `deadline`, handling events as they come.
     void waitUntil(Clock::time_point deadline, Input& input);
-    void startAudio();
     // SDL's reason, or ownReason where SDL gives none.
     static std::string sdlReasonOr(const char* ownReason);
     void setIcon();
@@ -67,7 +66,6 @@ class SdlPlatform final : public Platform {
     SDL_Window* window_ = nullptr;
     bool videoStarted_ = false;
     SdlAudio audio_;
-    bool audioRefused_ = false; // the audio device could not be opened: no sound this run
 
     WindowOutput output_;
     DisplayConnection display_; // the X connection, waited on between frames; none off X

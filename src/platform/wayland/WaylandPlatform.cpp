@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -327,6 +326,9 @@ int WaylandPlatform::wantedScale() const {
 
 std::string WaylandPlatform::openDisplay() {
     if (surface_) return {};
+    // SIGINT and SIGTERM are heard here; SDL's handlers, set up with its audio for the tone,
+    // would turn them into a quit event that nothing asks for.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (std::string why = connect(); !why.empty()) return why;
     sink_ = &early_;
     WaylandEvents::current = this;
@@ -415,7 +417,6 @@ std::string WaylandPlatform::openDisplay() {
 void WaylandPlatform::closeDisplay() {
     clearQueuedAudio(audio_);
     closeAudio(audio_);
-    audioRefused_ = false;
     buffers_.release();
     if (frameCallback_) wl_callback_destroy(frameCallback_);
     frameCallback_ = nullptr;
@@ -754,23 +755,8 @@ double WaylandPlatform::timeOfDay() {
     return systemTimeOfDay();
 }
 
-// Opened for a tone, as in the SDL window, and closed once it has been silent a while.
-void WaylandPlatform::startAudio() {
-    std::string why;
-    {
-        // SIGINT and SIGTERM are heard here; SDL's handlers would turn them into a quit event
-        // that nothing asks for.
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        const QuietStderr quiet;
-        why = openAudio(audio_);
-    }
-    audioRefused_ = !why.empty();
-    if (audioRefused_) std::fprintf(stderr, "wormfall: no sound: %s\n", why.c_str());
-}
-
 void WaylandPlatform::startTone(int frequency, double seconds) {
-    if (audio_.device == 0 && !audioRefused_ && options_.sound) startAudio();
-    queueTone(audio_, frequency, seconds);
+    if (options_.sound) queueTone(audio_, frequency, seconds);
 }
 
 void WaylandPlatform::waitForTone() {

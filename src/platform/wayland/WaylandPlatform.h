@@ -93,7 +93,6 @@ class WaylandPlatform final : public Platform {
     void configure(libdecor_configuration* configuration);
     void switchFullscreen();
     void setCursor();
-    void startAudio();
     void takeEarlyInput(Input& input);
 
     DesktopOptions options_;
@@ -153,7 +152,6 @@ class WaylandPlatform final : public Platform {
     Input* sink_ = &early_;
     bool inputFresh_ = false;
     SdlAudio audio_;
-    bool audioRefused_ = false; // no device: no tone is tried again
     std::optional<Clock::time_point> deadline_;
 };
 
