@@ -1,10 +1,13 @@
 #include "compositorRun.h"
 
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -26,6 +29,25 @@ constexpr const char* faketimeLibrary = "/usr/lib/x86_64-linux-gnu/faketime/libf
 
 bool runs(const std::vector<std::string>& argv) {
     return runCommand(argv, environmentWith({}, {}), 10).status == 0;
+}
+
+// sway's buffers and grim's are made in /dev/shm, which the unprivileged user must be able to
+// write. Where it cannot (a chroot that binds /dev without the tmpfs on /dev/shm), the test
+// process, and so everything it starts, gets a /dev/shm of its own in a mount namespace of its
+// own, made private first so that nothing reaches the rest of the machine.
+std::string sharedMemoryForTheUser() {
+    struct stat shm {};
+    if (stat("/dev/shm", &shm) == 0 && (shm.st_mode & S_IWOTH) != 0) return {};
+    const auto failed = [](const std::string& what) { return what + ": " + std::strerror(errno); };
+    if (getuid() != 0) return "/dev/shm cannot be written by the user that runs sway";
+    if (unshare(CLONE_NEWNS) != 0) return failed("no mount namespace for a /dev/shm of its own");
+    // Inside a chroot the root is no mount point, but /dev is.
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 &&
+        mount(nullptr, "/dev", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return failed("the mounts could not be made private");
+    if (mount("tmpfs", "/dev/shm", "tmpfs", MS_NOSUID | MS_NODEV, "mode=1777") != 0)
+        return failed("no /dev/shm of the test's own");
+    return {};
 }
 
 } // namespace
@@ -98,6 +120,7 @@ std::string CompositorRun::start(Compositor compositor, const std::filesystem::p
         for (const char* tool : {"grim", "wtype", "swaymsg"})
             if (!runs({"sh", "-c", std::string("command -v ") + tool}))
                 return std::string(tool) + " is not to be had";
+        if (std::string why = sharedMemoryForTheUser(); !why.empty()) return why;
         // A runtime directory of the user's own, mode 0700, outside the test's (root's) one.
         std::string pattern = "/tmp/wormfall-sway-XXXXXX";
         if (!mkdtemp(pattern.data())) return "no runtime directory";
