@@ -209,7 +209,11 @@ TEST_F(ProgramFinale, KeyFloodEndsAtTheFirstPollOfTheRise) {
 
     ASSERT_TRUE(status) << "still running after the flood\n" << run.report();
     EXPECT_EQ(*status, 0) << run.report();
-    EXPECT_EQ(floodStatus, 0) << "xdotool could not type the flood";
+    // xdotool gives up when the window goes away under it, and the program rightly ends at the
+    // rise's first poll, which on a busy machine can come before the flood's last keys.
+    const bool endedUnderTheFlood =
+        floodStatus != 0 && *status == 0 && secondsBetween(floodDoneAt, endedAt) < 1.0;
+    EXPECT_TRUE(floodStatus == 0 || endedUnderTheFlood) << "xdotool could not type the flood";
     EXPECT_EQ(whiteSeen, 0) << "the figure was placed\n" << run.report();
     EXPECT_GT(pictures, 0);
     ASSERT_GT(rssAfter, 0) << "the program had ended before the flood was typed";
