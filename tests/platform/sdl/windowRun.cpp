@@ -281,7 +281,8 @@ void WindowTest::requireNoProblem(const std::string& why) {
 }
 
 void WindowTest::awaitWindow() {
-    ASSERT_FALSE(run.findWindow(20).empty()) << run.report();
+    // Generous: on a loaded machine a window manager has been seen to take long to map it.
+    ASSERT_FALSE(run.findWindow(60).empty()) << run.report();
 }
 
 void WindowTest::awaitCrawl() {
