@@ -15,6 +15,11 @@
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\nleak:libdecor-0.so\n";
 }
+// The libraries have no frame pointers: without the slower unwinder an allocation's stack ends
+// in libwayland-client, short of the libdecor frame that the suppression names.
+extern "C" const char* __asan_default_options() {
+    return "fast_unwind_on_malloc=0";
+}
 
 namespace wormfall {
 namespace {
