@@ -54,12 +54,15 @@ constexpr int colourStep = 85;
 constexpr int fieldBits = 21;
 static_assert(3 * screenWidth * screenHeight < 1 << fieldBits);
 
+static_assert(std::all_of(vgaPalette.begin(), vgaPalette.end(), [](const VgaColour& colour) {
+    return colour.red % colourStep == 0 && colour.green % colourStep == 0 &&
+           colour.blue % colourStep == 0;
+}));
+
 constexpr std::array<std::uint64_t, 16> stepsOf = [] {
     std::array<std::uint64_t, 16> steps{};
     for (std::size_t c = 0; c < steps.size(); ++c) {
         const VgaColour& colour = vgaPalette[c];
-        if (colour.red % colourStep || colour.green % colourStep || colour.blue % colourStep)
-            throw "a colour between the DAC's steps";
         steps[c] = static_cast<std::uint64_t>(colour.red / colourStep) << 2 * fieldBits |
                    static_cast<std::uint64_t>(colour.green / colourStep) << fieldBits |
                    static_cast<std::uint64_t>(colour.blue / colourStep);
