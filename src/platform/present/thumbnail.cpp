@@ -1,6 +1,7 @@
 #include "thumbnail.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "palette.h"
@@ -9,24 +10,13 @@
 namespace wormfall {
 namespace {
 
-// Thumbnail pixel t spans [t * source, (t + 1) * source) and screen pixel s spans
-// [s * size, (s + 1) * size), both in units of 1 / size of a screen pixel: the overlaps are
-// whole numbers, and each thumbnail pixel's add up to `source`.
+// Screen pixel s spans [s * size, (s + 1) * size) and thumbnail pixel t spans
+// [t * source, (t + 1) * source), both in units of 1 / size of a screen pixel: the overlaps are
+// whole numbers, and each thumbnail pixel's add up to `source`. A screen pixel lies in one
+// thumbnail pixel, or in two.
 ThumbnailAxis mapAxis(int source, int size) {
     ThumbnailAxis axis;
     axis.size = size;
-    axis.first.resize(static_cast<std::size_t>(size));
-    axis.begin.resize(static_cast<std::size_t>(size) + 1);
-    for (int t = 0; t < size; ++t) {
-        const int from = t * source, to = (t + 1) * source;
-        axis.first[static_cast<std::size_t>(t)] = from / size;
-        axis.begin[static_cast<std::size_t>(t)] = static_cast<int>(axis.weights.size());
-        for (int s = from / size; s * size < to; ++s)
-            axis.weights.push_back(static_cast<std::uint32_t>(std::min(to, (s + 1) * size) -
-                                                              std::max(from, s * size)));
-    }
-    axis.begin[static_cast<std::size_t>(size)] = static_cast<int>(axis.weights.size());
-    // Screen pixel s spans [s * size, (s + 1) * size): one thumbnail pixel, or two.
     axis.under.resize(static_cast<std::size_t>(source));
     axis.underWeight.resize(static_cast<std::size_t>(source));
     for (int s = 0; s < source; ++s) {
@@ -49,45 +39,53 @@ void pixelsOver(const ThumbnailAxis& axis, int source, int from, int to, int& fi
     end = std::min(axis.size, (to * axis.size + source - 1) / source);
 }
 
-std::size_t sumIndex(const Thumbnail& thumbnail, int tx, int ty) {
-    return (static_cast<std::size_t>(ty) * static_cast<std::size_t>(thumbnail.across.size) +
-            static_cast<std::size_t>(tx)) *
-           3;
+// The screen pixels [from, to) under thumbnail pixels [first, end), whole.
+void pixelsUnder(const ThumbnailAxis& axis, int source, int first, int end, int& from, int& to) {
+    from = first * source / axis.size;
+    to = (end * source + axis.size - 1) / axis.size;
 }
 
-// The sums of the thumbnail pixels [x0, x1) x [y0, y1), from every screen pixel under them.
-void sumAnew(const std::uint8_t* pixels, Thumbnail& thumbnail, int x0, int x1, int y0, int y1) {
-    const ThumbnailAxis& ax = thumbnail.across;
-    const ThumbnailAxis& ay = thumbnail.down;
-    for (int ty = y0; ty < y1; ++ty) {
-        const auto yIndex = static_cast<std::size_t>(ty);
-        for (int tx = x0; tx < x1; ++tx) {
-            const auto xIndex = static_cast<std::size_t>(tx);
-            std::uint32_t red = 0, green = 0, blue = 0;
-            for (int j = ay.begin[yIndex]; j < ay.begin[yIndex + 1]; ++j) {
-                const std::uint32_t wy = ay.weights[static_cast<std::size_t>(j)];
-                const std::uint8_t* line = pixels +
-                                           (ay.first[yIndex] + j - ay.begin[yIndex]) * screenWidth +
-                                           ax.first[xIndex] - ax.begin[xIndex];
-                for (int i = ax.begin[xIndex]; i < ax.begin[xIndex + 1]; ++i) {
-                    const std::uint32_t w = wy * ax.weights[static_cast<std::size_t>(i)];
-                    const VgaColour& c = vgaPalette[line[i] & 15];
-                    red += w * c.red;
-                    green += w * c.green;
-                    blue += w * c.blue;
-                }
-            }
-            std::uint32_t* sums = &thumbnail.sums[sumIndex(thumbnail, tx, ty)];
-            sums[0] = red;
-            sums[1] = green;
-            sums[2] = blue;
-        }
+// Every channel of every colour is one of the DAC's four steps, 0, 85, 170 or 255, so a
+// thumbnail pixel's weighted sum of a channel, counted in steps, is at most 3 x 640 x 480,
+// under 2^21: the three channels' sums share one 64-bit number, 21 bits each, and one
+// multiply-add moves all three. A change of colour is the difference of two such numbers;
+// wrapping in between does no harm, since the sums it ends with fit their fields.
+constexpr int colourStep = 85;
+constexpr int fieldBits = 21;
+static_assert(3 * screenWidth * screenHeight < 1 << fieldBits);
+
+static_assert(std::all_of(vgaPalette.begin(), vgaPalette.end(), [](const VgaColour& colour) {
+    return colour.red % colourStep == 0 && colour.green % colourStep == 0 &&
+           colour.blue % colourStep == 0;
+}));
+
+constexpr std::array<std::uint64_t, 16> stepsOf = [] {
+    std::array<std::uint64_t, 16> steps{};
+    for (std::size_t c = 0; c < steps.size(); ++c) {
+        const VgaColour& colour = vgaPalette[c];
+        steps[c] = static_cast<std::uint64_t>(colour.red / colourStep) << 2 * fieldBits |
+                   static_cast<std::uint64_t>(colour.green / colourStep) << fieldBits |
+                   static_cast<std::uint64_t>(colour.blue / colourStep);
     }
-}
+    return steps;
+}();
 
-// Above this many screen pixels under a thumbnail pixel, a frame's changes are cheaper to add
-// than the pixels over them to sum anew (measured with crawlFrameThumbnail).
-constexpr int blockForChanges = 32;
+// A screen row all black, to gather from when whole sums are asked for: black adds nothing.
+static_assert(stepsOf[0] == 0);
+constexpr std::array<std::uint8_t, screenWidth> blackRow{};
+
+// One thumbnail pixel's colour from its sums: each of its products of weights add up to
+// 640 x 480.
+std::uint32_t pixelOf(std::uint64_t sums, PixelLayout layout) {
+    constexpr std::uint32_t total = screenWidth * screenHeight;
+    const auto level = [&](int field) {
+        const auto steps =
+            static_cast<std::uint32_t>(sums >> field * fieldBits) & ((1u << fieldBits) - 1);
+        return (steps * colourStep + total / 2) / total;
+    };
+    return level(2) << layout.redShift | level(1) << layout.greenShift |
+           level(0) << layout.blueShift | layout.opaque;
+}
 
 bool sameEight(const std::uint8_t* a, const std::uint8_t* b) {
     std::uint64_t left, right;
@@ -96,49 +94,84 @@ bool sameEight(const std::uint8_t* a, const std::uint8_t* b) {
     return left == right;
 }
 
-// Each pixel of `area` that differs from `held` moves the sums of the thumbnail pixels it lies
-// in by its change of colour times its weight there. Unsigned arithmetic wraps, and the sums
-// it ends with are those of the pixels, so a fall in colour needs no sign.
-void addChanges(const std::uint8_t* pixels, const std::uint8_t* held, PixelRect area,
-                Thumbnail& thumbnail) {
+// Sums gathered for the thumbnail pixels [x0, x1) x [y0, y1), with a margin of one pixel all
+// round for the shares of screen pixels that lie partly outside.
+struct Block {
+    int x0 = 0, y0 = 0, width = 0;
+    std::vector<std::uint64_t>* cells = nullptr;
+    std::uint64_t at(int tx, int ty) const {
+        return (*cells)[static_cast<std::size_t>((ty - y0 + 1) * width + tx - x0 + 1)];
+    }
+};
+
+// Gathers into `cells` how the screen pixels of `area` move the sums of the thumbnail pixels
+// they lie in, from `was` (rows wasPitch apart) to `now`: each pixel's change of colour times
+// its weight there. Eight pixels alike are passed over at once, since a changed area is mostly
+// what it was (thin worm lines in a box), and a screen mostly black; eight with any change among
+// them are added whole, with no test per pixel that the processor could not foresee.
+Block gather(const std::uint8_t* now, const std::uint8_t* was, int wasPitch, PixelRect area,
+             const Thumbnail& thumbnail, int x0, int x1, int y0, int y1,
+             std::vector<std::uint64_t>& cells) {
     const ThumbnailAxis& ax = thumbnail.across;
     const ThumbnailAxis& ay = thumbnail.down;
-    const auto across = static_cast<std::uint32_t>(ax.size);
-    const auto down = static_cast<std::uint32_t>(ay.size);
+    const Block block{x0, y0, x1 - x0 + 2, &cells};
+    cells.assign(static_cast<std::size_t>(block.width * (y1 - y0 + 2)), 0);
+    const auto across = static_cast<std::uint64_t>(ax.size);
+    const auto down = static_cast<std::uint64_t>(ay.size);
     const int xFrom = std::max(area.x, 0), xTo = std::min(area.x + area.width, screenWidth);
     const int yTo = std::min(area.y + area.height, screenHeight);
     for (int y = std::max(area.y, 0); y < yTo; ++y) {
         const auto yIndex = static_cast<std::size_t>(y);
-        const int ty = ay.under[yIndex];
-        const std::uint32_t wy[2] = {ay.underWeight[yIndex], down - ay.underWeight[yIndex]};
-        const std::size_t row = static_cast<std::size_t>(y) * screenWidth;
-        for (int x = xFrom; x < xTo; ++x) {
-            const std::size_t i = row + static_cast<std::size_t>(x);
-            // A changed area is mostly what it was (thin worm lines in a box): eight pixels
-            // the same are passed over at once.
-            if (x + 8 <= xTo && sameEight(pixels + i, held + i)) {
-                x += 7;
-                continue;
-            }
-            if (pixels[i] == held[i]) continue;
-            const VgaColour& now = vgaPalette[pixels[i] & 15];
-            const VgaColour& was = vgaPalette[held[i] & 15];
-            const std::uint32_t change[3] = {static_cast<std::uint32_t>(now.red - was.red),
-                                             static_cast<std::uint32_t>(now.green - was.green),
-                                             static_cast<std::uint32_t>(now.blue - was.blue)};
+        const std::uint64_t wy = ay.underWeight[yIndex], wyBelow = down - wy;
+        std::uint64_t* line =
+            cells.data() + static_cast<std::ptrdiff_t>(ay.under[yIndex] - y0 + 1) * block.width;
+        const std::uint8_t* to = now + yIndex * screenWidth;
+        const std::uint8_t* from = was + static_cast<std::ptrdiff_t>(y) * wasPitch;
+        const auto add = [&](int x) {
             const auto xIndex = static_cast<std::size_t>(x);
-            const int tx = ax.under[xIndex];
-            const std::uint32_t wx[2] = {ax.underWeight[xIndex], across - ax.underWeight[xIndex]};
-            for (int dy = 0; dy < 2; ++dy)
-                for (int dx = 0; dx < 2; ++dx) {
-                    const std::uint32_t w = wx[dx] * wy[dy];
-                    if (w == 0) continue;
-                    std::uint32_t* sums = &thumbnail.sums[sumIndex(thumbnail, tx + dx, ty + dy)];
-                    for (int c = 0; c < 3; ++c)
-                        sums[c] += w * change[c];
-                }
-        }
+            const std::uint64_t change = stepsOf[to[x] & 15] - stepsOf[from[x] & 15];
+            const std::uint64_t wx = ax.underWeight[xIndex];
+            const std::uint64_t here = wx * change, next = (across - wx) * change;
+            std::uint64_t* cell = line + (ax.under[xIndex] - x0 + 1);
+            cell[0] += wy * here;
+            cell[1] += wy * next;
+            cell[block.width] += wyBelow * here;
+            cell[block.width + 1] += wyBelow * next;
+        };
+        int x = xFrom;
+        for (; x + 8 <= xTo; x += 8)
+            if (!sameEight(to + x, from + x))
+                for (int k = x; k < x + 8; ++k)
+                    add(k);
+        for (; x < xTo; ++x)
+            add(x);
     }
+    return block;
+}
+
+// The whole sums of the thumbnail pixels [x0, x1) x [y0, y1), from the screen under them.
+Block gatherWhole(const std::uint8_t* pixels, const Thumbnail& thumbnail, int x0, int x1, int y0,
+                  int y1, std::vector<std::uint64_t>& cells) {
+    PixelRect under;
+    int to = 0;
+    pixelsUnder(thumbnail.across, screenWidth, x0, x1, under.x, to);
+    under.width = to - under.x;
+    pixelsUnder(thumbnail.down, screenHeight, y0, y1, under.y, to);
+    under.height = to - under.y;
+    return gather(pixels, blackRow.data(), 0, under, thumbnail, x0, x1, y0, y1, cells);
+}
+
+std::uint32_t* destRow(void* dest, int destPitch, const Thumbnail& thumbnail, int ty) {
+    return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(dest) +
+                                            static_cast<std::ptrdiff_t>(thumbnail.originY + ty) *
+                                                destPitch) +
+           thumbnail.originX;
+}
+
+std::uint64_t& keptSums(Thumbnail& thumbnail, int tx, int ty) {
+    return thumbnail
+        .sums[static_cast<std::size_t>(ty) * static_cast<std::size_t>(thumbnail.across.size) +
+              static_cast<std::size_t>(tx)];
 }
 
 } // namespace
@@ -161,7 +194,6 @@ Thumbnail fitThumbnail(int width, int height) {
     thumbnail.originY = (height - down) / 2;
     thumbnail.across = mapAxis(screenWidth, across);
     thumbnail.down = mapAxis(screenHeight, down);
-    thumbnail.fromChanges = screenWidth * screenHeight > blockForChanges * across * down;
     return thumbnail;
 }
 
@@ -175,30 +207,49 @@ PixelRect convertThumbnailArea(const std::uint8_t* pixels, const std::uint8_t* h
     pixelsOver(ay, screenHeight, area.y, area.y + area.height, y0, y1);
     if (x0 >= x1 || y0 >= y1) return {};
 
-    const bool fresh = thumbnail.sums.empty();
-    if (fresh) {
-        thumbnail.sums.resize(static_cast<std::size_t>(ax.size) * ay.size * 3);
-        sumAnew(held ? held : pixels, thumbnail, 0, ax.size, 0, ay.size);
+    if (thumbnail.sums.empty()) {
+        // The sums start from what the destination shows.
+        const Block all =
+            gatherWhole(held ? held : pixels, thumbnail, 0, ax.size, 0, ay.size, thumbnail.whole);
+        thumbnail.sums.resize(static_cast<std::size_t>(ax.size) * ay.size);
+        for (int ty = 0; ty < ay.size; ++ty)
+            for (int tx = 0; tx < ax.size; ++tx)
+                keptSums(thumbnail, tx, ty) = all.at(tx, ty);
     }
-    if (held && thumbnail.fromChanges)
-        addChanges(pixels, held, area, thumbnail);
-    else if (!fresh || held)
-        sumAnew(pixels, thumbnail, x0, x1, y0, y1);
+    if (!held) {
+        const Block whole = gatherWhole(pixels, thumbnail, x0, x1, y0, y1, thumbnail.whole);
+        for (int ty = y0; ty < y1; ++ty) {
+            std::uint32_t* row = destRow(dest, destPitch, thumbnail, ty);
+            for (int tx = x0; tx < x1; ++tx) {
+                row[tx] = pixelOf(keptSums(thumbnail, tx, ty) = whole.at(tx, ty), layout);
+            }
+        }
+        return {thumbnail.originX + x0, thumbnail.originY + y0, x1 - x0, y1 - y0};
+    }
 
-    // Each thumbnail pixel's products of weights add up to 640 x 480.
-    constexpr std::uint32_t total = screenWidth * screenHeight;
-    const auto level = [](std::uint32_t sum) { return (sum + total / 2) / total; };
+    // The destination shows `held` already: only the thumbnail pixels whose sums move are
+    // rewritten, and the rectangle given back is theirs. Their sums are asked for from memory
+    // before the changes are gathered, so that the two overlap.
+    for (int ty = y0; ty < y1; ++ty)
+        for (int tx = x0; tx < x1; tx += 8)
+            __builtin_prefetch(&keptSums(thumbnail, tx, ty), 1);
+    const Block moves =
+        gather(pixels, held, screenWidth, area, thumbnail, x0, x1, y0, y1, thumbnail.moves);
+    int left = x1, right = x0, top = y1, bottom = y0;
     for (int ty = y0; ty < y1; ++ty) {
-        auto* row = reinterpret_cast<std::uint32_t*>(
-            static_cast<std::uint8_t*>(dest) +
-            static_cast<std::ptrdiff_t>(thumbnail.originY + ty) * destPitch);
-        const std::uint32_t* sums = &thumbnail.sums[sumIndex(thumbnail, x0, ty)];
-        for (int tx = x0; tx < x1; ++tx, sums += 3)
-            row[thumbnail.originX + tx] = level(sums[0]) << layout.redShift |
-                                          level(sums[1]) << layout.greenShift |
-                                          level(sums[2]) << layout.blueShift | layout.opaque;
+        std::uint32_t* row = destRow(dest, destPitch, thumbnail, ty);
+        for (int tx = x0; tx < x1; ++tx) {
+            const std::uint64_t moved = moves.at(tx, ty);
+            if (moved == 0) continue;
+            row[tx] = pixelOf(keptSums(thumbnail, tx, ty) += moved, layout);
+            left = std::min(left, tx);
+            right = std::max(right, tx + 1);
+            top = std::min(top, ty);
+            bottom = ty + 1;
+        }
     }
-    return {thumbnail.originX + x0, thumbnail.originY + y0, x1 - x0, y1 - y0};
+    if (left >= right) return {};
+    return {thumbnail.originX + left, thumbnail.originY + top, right - left, bottom - top};
 }
 
 } // namespace wormfall

@@ -5,7 +5,8 @@
 // The weights are whole numbers worked out once per size, so the averages are exact. Each
 // thumbnail pixel's weighted sums are kept from frame to frame, so that a frame costs what
 // changed in it, not the whole screen area under each thumbnail pixel it reaches (in a 1 x 1
-// window, every changed area would reach the whole screen), where that is the cheaper way.
+// window, every changed area would reach the whole screen), and only the thumbnail pixels whose
+// colour may have moved are written.
 #pragma once
 
 #include <cstdint>
@@ -15,16 +16,11 @@
 
 namespace wormfall {
 
-// How one direction of the screen (640 or 480 pixels) maps onto `size` thumbnail pixels:
-// thumbnail pixel t covers screen pixels first[t] onwards, with the weights
-// weights[begin[t]] .. weights[begin[t + 1] - 1], which add up to the screen's size. The other
-// way round, screen pixel s lies in thumbnail pixel under[s] with the weight underWeight[s] and
-// in the next one with the rest of `size`.
+// How one direction of the screen (640 or 480 pixels) maps onto `size` thumbnail pixels: screen
+// pixel s lies in thumbnail pixel under[s] with the weight underWeight[s], and in the next one
+// with the rest of `size`; each thumbnail pixel's weights add up to the screen's size.
 struct ThumbnailAxis {
     int size = 0;
-    std::vector<int> first;
-    std::vector<int> begin;
-    std::vector<std::uint32_t> weights;
     std::vector<int> under;
     std::vector<std::uint32_t> underWeight;
 };
@@ -34,12 +30,13 @@ struct Thumbnail {
     int originY = 0;
     ThumbnailAxis across;
     ThumbnailAxis down;
-    // Red, green and blue, weighted, of each thumbnail pixel (row by row) as last converted;
-    // empty until a conversion has made all of them.
-    std::vector<std::uint32_t> sums;
-    // Whether the sums follow a frame's changed pixels (where a thumbnail pixel covers many
-    // screen pixels) or are summed anew over the thumbnail pixels a changed area reaches.
-    bool fromChanges = false;
+    // Red, green and blue, weighted, of each thumbnail pixel (row by row) as last converted,
+    // packed into one number each; empty until a conversion has made all of them.
+    std::vector<std::uint64_t> sums;
+    // Room for one changed area's moves of the sums and for its whole sums, kept so that a
+    // frame allocates nothing.
+    std::vector<std::uint64_t> moves;
+    std::vector<std::uint64_t> whole;
 };
 
 // Where each colour channel lies in a 32-bit destination pixel, and the bits that make it
@@ -61,8 +58,9 @@ Thumbnail fitThumbnail(int width, int height);
 // into dest, 32-bit pixels whose rows lie destPitch bytes apart, big enough for the thumbnail
 // at its origin. Returns the part of the destination written (empty when none). With `held`,
 // the indices the destination was last converted from (as convertArea's `shown`), only the
-// pixels of `area` that differ from them are looked at; the areas of one frame must then not
-// overlap. Without, every screen pixel under the area's thumbnail pixels is.
+// pixels of `area` that differ from them are looked at, only the thumbnail pixels they move are
+// written, and the areas of one frame must not overlap. Without, every screen pixel under the
+// area's thumbnail pixels is looked at, and all those thumbnail pixels are written.
 PixelRect convertThumbnailArea(const std::uint8_t* pixels, const std::uint8_t* held, PixelRect area,
                                Thumbnail& thumbnail, PixelLayout layout, void* dest, int destPitch);
 
