@@ -516,6 +516,10 @@ void WaylandPlatform::configure(libdecor_configuration* configuration) {
     libdecor_state* next = libdecor_state_new(width, height);
     libdecor_frame_commit(frame_, next, configuration);
     libdecor_state_free(next);
+    // The title bar and shadow taken away reach the compositor before the picture at the whole
+    // output's size: weston centres the window by what it had with them, and a window as wide
+    // as the output went 12 pixels to the left.
+    if (fullscreen_ && !wasFullscreen && configured_) wl_surface_commit(surface_);
     if (width != width_ || height != height_ || !configured_) redrawAsked_ = true;
     width_ = width;
     height_ = height;
