@@ -45,6 +45,31 @@ std::string lostConnection(const char* reason = nullptr) {
     return words;
 }
 
+// While it lives, libdecor finds no plugin to draw with (and falls back on none): its plugin
+// folder is a file. The variable is as it was afterwards.
+class PluginsAside {
+  public:
+    explicit PluginsAside(bool aside) : aside_(aside) {
+        if (!aside_) return;
+        if (const char* was = std::getenv(variable)) was_ = was;
+        setenv(variable, "/dev/null", 1);
+    }
+    ~PluginsAside() {
+        if (!aside_) return;
+        if (was_)
+            setenv(variable, was_->c_str(), 1);
+        else
+            unsetenv(variable);
+    }
+    PluginsAside(const PluginsAside&) = delete;
+    PluginsAside& operator=(const PluginsAside&) = delete;
+
+  private:
+    static constexpr const char* variable = "LIBDECOR_PLUGIN_DIR";
+    bool aside_;
+    std::optional<std::string> was_;
+};
+
 } // namespace
 
 // The listeners, as the Wayland libraries call them back with the platform as their data.
@@ -65,6 +90,8 @@ struct WaylandEvents {
             p.shm_ = static_cast<wl_shm*>(bind(&wl_shm_interface, 1));
         } else if (named == "xdg_wm_base") {
             p.shellOffered_ = true; // libdecor binds it itself
+        } else if (named == "zxdg_decoration_manager_v1") {
+            p.titleBarOffered_ = true; // and this one
         } else if (named == wl_seat_interface.name && !p.seat_) {
             p.seat_ = static_cast<wl_seat*>(bind(&wl_seat_interface, seatVersion));
             wl_seat_add_listener(p.seat_, &seatListener, data);
@@ -307,6 +334,7 @@ void WaylandPlatform::disconnect() {
     if (compositor_) wl_compositor_destroy(compositor_);
     compositor_ = nullptr;
     shellOffered_ = false;
+    titleBarOffered_ = false;
     if (registry_) wl_registry_destroy(registry_);
     registry_ = nullptr;
     wl_display_disconnect(display_);
@@ -336,6 +364,10 @@ std::string WaylandPlatform::openDisplay() {
     {
         // libdecor says on standard error which plugin it found, or that it found none.
         const QuietStderr quiet;
+        // Where the compositor draws the title bar (it offers xdg-decoration, which libdecor
+        // asks for by itself) libdecor's own drawing is never used: without its plugin, cairo,
+        // pango and fontconfig are not loaded.
+        const PluginsAside aside(titleBarOffered_);
         decor_ = libdecor_new(display_, &WaylandEvents::decorListener);
     }
     if (!decor_) return "libdecor could not be started";

@@ -102,6 +102,7 @@ class WaylandPlatform final : public Platform {
     wl_shm* shm_ = nullptr;
     wl_seat* seat_ = nullptr;
     bool shellOffered_ = false;
+    bool titleBarOffered_ = false; // the compositor draws title bars (xdg-decoration)
     std::vector<Output> outputs_;
     wp_viewporter* viewporter_ = nullptr;
     wp_fractional_scale_manager_v1* fractionalManager_ = nullptr;
