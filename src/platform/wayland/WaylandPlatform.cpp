@@ -651,7 +651,9 @@ void WaylandPlatform::draw() {
     // Held back until the compositor has shown the last frame: a hidden window costs nothing.
     if (!configured_ || frameCallback_ || lost_ || !surface_ || holding_) return;
     if (!fitBuffers()) return;
-    const int free = buffers_.freeBuffer();
+    std::string why;
+    const int free = buffers_.freeBuffer(why);
+    if (!why.empty()) lose(why);
     if (free < 0) return;
     ShmBuffer& buffer = buffers_[free];
     if (!waiting_) {
