@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "changes.h"
+#include "palette.h"
 
 namespace wormfall {
 
@@ -40,15 +41,6 @@ struct Thumbnail {
     // Whether the sums follow a frame's changed pixels (where a thumbnail pixel covers many
     // screen pixels) or are summed anew over the thumbnail pixels a changed area reaches.
     bool fromChanges = false;
-};
-
-// Where each colour channel lies in a 32-bit destination pixel, and the bits that make it
-// opaque (0 when it has no alpha).
-struct PixelLayout {
-    int redShift = 16;
-    int greenShift = 8;
-    int blueShift = 0;
-    std::uint32_t opaque = 0;
 };
 
 // True when width x height cannot show the picture at a whole scale.

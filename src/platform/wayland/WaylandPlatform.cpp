@@ -14,6 +14,7 @@
 #include <wayland-cursor.h>
 
 #include "fractional-scale-v1-client-protocol.h"
+#include "platform/desktop/letGo.h"
 #include "platform/native/wallClock.h"
 #include "platform/present/palette.h"
 #include "platform/sdl/quietStderr.h"
@@ -280,11 +281,8 @@ struct WaylandEvents {
     }();
 };
 
-WaylandPlatform::WaylandPlatform(DesktopOptions options) : options_(std::move(options)) {
-    for (std::size_t c = 0; c < colours_.size(); ++c)
-        colours_[c] = 0xff000000u | std::uint32_t{vgaPalette[c].red} << 16 |
-                      std::uint32_t{vgaPalette[c].green} << 8 | vgaPalette[c].blue;
-}
+WaylandPlatform::WaylandPlatform(DesktopOptions options)
+    : options_(std::move(options)), colours_(colourTable({16, 8, 0, 0xff000000u})) {}
 
 WaylandPlatform::~WaylandPlatform() {
     closeDisplay();
@@ -314,29 +312,21 @@ std::string WaylandPlatform::connect() {
 
 void WaylandPlatform::disconnect() {
     if (!display_) return;
-    if (keyboard_) wl_keyboard_release(keyboard_);
-    keyboard_ = nullptr;
-    if (pointer_) wl_pointer_release(pointer_);
-    pointer_ = nullptr;
+    letGo(keyboard_, wl_keyboard_release);
+    letGo(pointer_, wl_pointer_release);
     pointerInside_ = false;
     keys_.leave();
-    if (seat_) wl_seat_release(seat_);
-    seat_ = nullptr;
+    letGo(seat_, wl_seat_release);
     for (auto& o : outputs_)
         wl_output_release(o.output);
     outputs_.clear();
-    if (fractionalManager_) wp_fractional_scale_manager_v1_destroy(fractionalManager_);
-    fractionalManager_ = nullptr;
-    if (viewporter_) wp_viewporter_destroy(viewporter_);
-    viewporter_ = nullptr;
-    if (shm_) wl_shm_destroy(shm_);
-    shm_ = nullptr;
-    if (compositor_) wl_compositor_destroy(compositor_);
-    compositor_ = nullptr;
+    letGo(fractionalManager_, wp_fractional_scale_manager_v1_destroy);
+    letGo(viewporter_, wp_viewporter_destroy);
+    letGo(shm_, wl_shm_destroy);
+    letGo(compositor_, wl_compositor_destroy);
     shellOffered_ = false;
     titleBarOffered_ = false;
-    if (registry_) wl_registry_destroy(registry_);
-    registry_ = nullptr;
+    letGo(registry_, wl_registry_destroy);
     wl_display_disconnect(display_);
     display_ = nullptr;
     lost_ = false;
@@ -450,23 +440,15 @@ void WaylandPlatform::closeDisplay() {
     clearQueuedAudio(audio_);
     closeAudio(audio_);
     buffers_.release();
-    if (frameCallback_) wl_callback_destroy(frameCallback_);
-    frameCallback_ = nullptr;
-    if (frame_) libdecor_frame_unref(frame_);
-    frame_ = nullptr;
-    if (fractional_) wp_fractional_scale_v1_destroy(fractional_);
-    fractional_ = nullptr;
-    if (viewport_) wp_viewport_destroy(viewport_);
-    viewport_ = nullptr;
+    letGo(frameCallback_, wl_callback_destroy);
+    letGo(frame_, libdecor_frame_unref);
+    letGo(fractional_, wp_fractional_scale_v1_destroy);
+    letGo(viewport_, wp_viewport_destroy);
     scale120_ = 0;
-    if (surface_) wl_surface_destroy(surface_);
-    surface_ = nullptr;
-    if (cursorSurface_) wl_surface_destroy(cursorSurface_);
-    cursorSurface_ = nullptr;
-    if (cursorTheme_) wl_cursor_theme_destroy(cursorTheme_);
-    cursorTheme_ = nullptr;
-    if (decor_) libdecor_unref(decor_);
-    decor_ = nullptr;
+    letGo(surface_, wl_surface_destroy);
+    letGo(cursorSurface_, wl_surface_destroy);
+    letGo(cursorTheme_, wl_cursor_theme_destroy);
+    letGo(decor_, libdecor_unref);
     if (WaylandEvents::current == this) WaylandEvents::current = nullptr;
     if (signalFd_ >= 0) stopWatchingQuitSignals();
     signalFd_ = -1;
