@@ -10,8 +10,8 @@
 #include <cstring>
 #include <utility>
 
+#include <X11/Xcursor/Xcursor.h>
 #include <libdecor.h>
-#include <wayland-cursor.h>
 
 #include "fractional-scale-v1-client-protocol.h"
 #include "platform/desktop/letGo.h"
@@ -447,7 +447,8 @@ void WaylandPlatform::closeDisplay() {
     scale120_ = 0;
     letGo(surface_, wl_surface_destroy);
     letGo(cursorSurface_, wl_surface_destroy);
-    letGo(cursorTheme_, wl_cursor_theme_destroy);
+    letGo(cursorImage_, wl_buffer_destroy);
+    loadedCursorScale_ = 0;
     letGo(decor_, libdecor_unref);
     if (WaylandEvents::current == this) WaylandEvents::current = nullptr;
     if (signalFd_ >= 0) stopWatchingQuitSignals();
@@ -548,19 +549,39 @@ void WaylandPlatform::setCursor() {
         wl_pointer_set_cursor(pointer_, pointerSerial_, nullptr, 0, 0);
         return;
     }
-    if (!cursorTheme_) cursorTheme_ = wl_cursor_theme_load(nullptr, 24 * bufferScale_, shm_);
-    wl_cursor* cursor =
-        cursorTheme_ ? wl_cursor_theme_get_cursor(cursorTheme_, "left_ptr") : nullptr;
-    if (!cursor || cursor->image_count == 0) return; // the compositor's own, then
-    wl_cursor_image* image = cursor->images[0];
+    if (!loadCursor()) return; // the compositor's own, then
     if (!cursorSurface_) cursorSurface_ = wl_compositor_create_surface(compositor_);
-    wl_surface_set_buffer_scale(cursorSurface_, bufferScale_);
-    wl_surface_attach(cursorSurface_, wl_cursor_image_get_buffer(image), 0, 0);
+    wl_surface_set_buffer_scale(cursorSurface_, cursorScale_);
+    wl_surface_attach(cursorSurface_, cursorImage_, 0, 0);
     wl_surface_damage_buffer(cursorSurface_, 0, 0, INT32_MAX, INT32_MAX);
     wl_surface_commit(cursorSurface_);
-    wl_pointer_set_cursor(pointer_, pointerSerial_, cursorSurface_,
-                          static_cast<std::int32_t>(image->hotspot_x) / bufferScale_,
-                          static_cast<std::int32_t>(image->hotspot_y) / bufferScale_);
+    wl_pointer_set_cursor(pointer_, pointerSerial_, cursorSurface_, cursorHotX_ / cursorScale_,
+                          cursorHotY_ / cursorScale_);
+}
+
+// The arrow alone from the default cursor theme (loading the whole theme, as wayland-cursor
+// does, puts every cursor of it into shared memory: a megabyte).
+bool WaylandPlatform::loadCursor() {
+    if (cursorImage_ && loadedCursorScale_ == bufferScale_) return true;
+    letGo(cursorImage_, wl_buffer_destroy);
+    loadedCursorScale_ = bufferScale_;
+    XcursorImage* image = XcursorLibraryLoadImage("left_ptr", nullptr, 24 * bufferScale_);
+    if (!image) return false;
+    SharedPixels made;
+    const int width = static_cast<int>(image->width), height = static_cast<int>(image->height);
+    if (makeSharedPixels(shm_, "wormfall-cursor", width, height, WL_SHM_FORMAT_ARGB8888, made)
+            .empty()) {
+        std::memcpy(made.pixels, image->pixels, made.bytes);
+        unmapSharedPixels(made);
+        cursorImage_ = made.buffer;
+        // A buffer of a scale must be a whole number of logical pixels; a theme without the
+        // size asked for may give one that is not.
+        cursorScale_ = width % bufferScale_ == 0 && height % bufferScale_ == 0 ? bufferScale_ : 1;
+        cursorHotX_ = static_cast<int>(image->xhot);
+        cursorHotY_ = static_cast<int>(image->yhot);
+    }
+    XcursorImageDestroy(image);
+    return cursorImage_ != nullptr;
 }
 
 bool WaylandPlatform::fitBuffers() {

@@ -28,11 +28,11 @@ std::string ShmBuffers::make(wl_shm* shm, int width, int height) {
     return add();
 }
 
-// One more buffer, in a pool of its own of exactly its size.
-std::string ShmBuffers::add() {
-    const std::size_t stride = static_cast<std::size_t>(width_) * 4;
-    const std::size_t bytes = stride * static_cast<std::size_t>(height_);
-    const int fd = memfd_create("wormfall-frames", MFD_CLOEXEC);
+std::string makeSharedPixels(wl_shm* shm, const char* name, int width, int height,
+                             std::uint32_t format, SharedPixels& made) {
+    const std::size_t stride = static_cast<std::size_t>(width) * 4;
+    const std::size_t bytes = stride * static_cast<std::size_t>(height);
+    const int fd = memfd_create(name, MFD_CLOEXEC);
     if (fd < 0) return noMemory(errno);
     if (ftruncate(fd, static_cast<off_t>(bytes)) != 0) {
         const int error = errno;
@@ -45,17 +45,34 @@ std::string ShmBuffers::add() {
         close(fd);
         return noMemory(error);
     }
-    wl_shm_pool* pool = wl_shm_create_pool(shm_, fd, static_cast<std::int32_t>(bytes));
+    wl_shm_pool* pool = wl_shm_create_pool(shm, fd, static_cast<std::int32_t>(bytes));
     close(fd); // the compositor has its own descriptor of the memory now
-    const auto index = static_cast<std::size_t>(made_);
-    memory_[index] = {mapping, bytes};
-    ShmBuffer& b = buffers_[index];
-    b.buffer = wl_shm_pool_create_buffer(pool, 0, width_, height_,
-                                         static_cast<std::int32_t>(stride), WL_SHM_FORMAT_XRGB8888);
-    wl_buffer_add_listener(b.buffer, &bufferListener, &b);
-    b.pixels = static_cast<std::uint32_t*>(mapping);
-    b.busy = false;
+    made.buffer = wl_shm_pool_create_buffer(pool, 0, width, height,
+                                            static_cast<std::int32_t>(stride), format);
     wl_shm_pool_destroy(pool); // the buffer keeps the memory
+    made.pixels = mapping;
+    made.bytes = bytes;
+    return {};
+}
+
+void unmapSharedPixels(SharedPixels& made) {
+    if (made.pixels) munmap(made.pixels, made.bytes);
+    made.pixels = nullptr;
+    made.bytes = 0;
+}
+
+std::string ShmBuffers::add() {
+    const auto index = static_cast<std::size_t>(made_);
+    SharedPixels& memory = memory_[index];
+    if (std::string why = makeSharedPixels(shm_, "wormfall-frames", width_, height_,
+                                           WL_SHM_FORMAT_XRGB8888, memory);
+        !why.empty())
+        return why;
+    ShmBuffer& b = buffers_[index];
+    b.buffer = memory.buffer;
+    wl_buffer_add_listener(b.buffer, &bufferListener, &b);
+    b.pixels = static_cast<std::uint32_t*>(memory.pixels);
+    b.busy = false;
     ++made_;
     return {};
 }
@@ -66,8 +83,8 @@ void ShmBuffers::release() {
         if (b.buffer) wl_buffer_destroy(b.buffer);
         b = {};
     }
-    for (Memory& m : memory_) {
-        if (m.mapping) munmap(m.mapping, m.bytes);
+    for (SharedPixels& m : memory_) {
+        unmapSharedPixels(m);
         m = {};
     }
     made_ = 0;

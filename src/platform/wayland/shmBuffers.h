@@ -21,6 +21,19 @@ struct ShmBuffer {
     bool busy = false;
 };
 
+// A wl_shm buffer in a pool of its own of exactly its size, mapped here as `pixels`.
+struct SharedPixels {
+    wl_buffer* buffer = nullptr;
+    void* pixels = nullptr;
+    std::size_t bytes = 0;
+};
+// width x height pixels of `format`, 4 bytes each, in memory called `name`; "" or why there
+// are none.
+std::string makeSharedPixels(wl_shm* shm, const char* name, int width, int height,
+                             std::uint32_t format, SharedPixels& made);
+// Unmaps what makeSharedPixels mapped (the buffer lives on).
+void unmapSharedPixels(SharedPixels& made);
+
 class ShmBuffers {
   public:
     static constexpr int count = 2;
@@ -45,12 +58,8 @@ class ShmBuffers {
   private:
     std::string add();
 
-    struct Memory {
-        void* mapping = nullptr;
-        std::size_t bytes = 0;
-    };
     std::array<ShmBuffer, count> buffers_{};
-    std::array<Memory, count> memory_{};
+    std::array<SharedPixels, count> memory_{};
     wl_shm* shm_ = nullptr;
     int made_ = 0;
     int width_ = 0;
