@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <tuple>
@@ -150,6 +152,21 @@ TEST_P(WindowOnCompositor, TheCompositorGoneEndsTheRunWithOneAndTheFailuresWords
     const std::regex words("\nIllegal function call\nin presentFrame: the connection to Wayland "
                            "display [^ ]+ was lost( \\(.*\\))?\n");
     EXPECT_TRUE(std::regex_match(run.programErrors(), words)) << run.programErrors();
+}
+
+// libdecor draws the title bar on weston, which draws none; on sway, which draws its own, its
+// drawing plugin (and with it cairo, pango and fontconfig) is never loaded.
+TEST_P(WindowOnCompositor, LoadsLibdecorsDrawingOnlyWhereTheCompositorDrawsNoTitleBar) {
+    ASSERT_NO_FATAL_FAILURE(startWindow());
+    if (::testing::Test::IsSkipped()) return;
+    const pid_t pid = run.programProcess();
+    ASSERT_GT(pid, 0) << run.report();
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    const std::string mapped{std::istreambuf_iterator<char>(maps), {}};
+    ASSERT_NE(mapped.find("libwayland-client"), std::string::npos) << "maps not read";
+    const bool drawing = mapped.find("libdecor-cairo") != std::string::npos;
+    EXPECT_EQ(drawing, GetParam() == Compositor::weston);
+    EXPECT_EQ(mapped.find("libcairo") != std::string::npos, GetParam() == Compositor::weston);
 }
 
 // On an output of scale 2 the window's logical 640 x 480 is drawn in device pixels, at 2x:
