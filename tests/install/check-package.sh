@@ -34,7 +34,7 @@ diff <({ sed 's|^|/usr/|' "$here/installed-files"; echo /usr/share/lintian/overr
 depends=$(dpkg-deb -f "$deb" Depends)
 names=$(tr ',' '\n' <<<"$depends" | sed -E 's/^ +//; s/ .*//' | sort | tr '\n' ' ')
 wanted='libc6 libdecor-0-0 libgcc-s1 libgif7 libpng16-16 libsdl2-2.0-0 libstdc++6 '
-wanted+='libwayland-client0 libwayland-cursor0 libx11-6 libxkbcommon0 '
+wanted+='libwayland-client0 libx11-6 libxcursor1 libxkbcommon0 '
 [[ $names == "$wanted" ]] || fail "Depends: $depends; wanted exactly: $wanted"
 recommends=$(dpkg-deb -f "$deb" Recommends)
 [[ $recommends == 'libegl1, libgl1-mesa-dri, libdecor-0-plugin-1-cairo' ]] || fail "Recommends: $recommends"

@@ -5,21 +5,31 @@
 #
 # Each round runs, in turn: the program on weston (its X11 backend with pixman, in Xvfb
 # 1600 x 1200), the plain client (the shared wayland-floor's `wlfloor 50 20`: 50 squares of
-# 20 x 20 a frame) on weston, the program through SDL's Wayland driver on weston, the program
-# on sway (headless, pixman, an output of 1600 x 1200, run as an unprivileged user as sway
-# wants), the plain client on sway, and the program on X11 (Xvfb). Each sample lets the client
+# 20 x 20 a frame) on weston, the program on a second weston that draws through GL (Mesa's
+# software renderer; for its memory), the program through SDL's Wayland driver on weston, the
+# program on sway (headless, pixman, an output of 1600 x 1200, run as an unprivileged user as
+# sway wants), the plain client on sway, and the program on X11 (Xvfb). Each sample lets the client
 # run 2 s, then takes the CPU time of the whole client (all its threads) and of each server over
-# SECONDS (default 20) from /proc/PID/stat, and the client's peak resident memory (VmHWM).
-# ROUNDS (default 3). Then, per configuration, the range over the rounds.
+# SECONDS (default 20) from /proc/PID/stat. ROUNDS (default 3). Then, per configuration, the
+# range over the rounds.
 #
-# Pinned: the client on the first of MEASURE_CORES (default "10 11 12"), the compositor on the
+# Memory, at the end of each sample: the client's peak resident memory (VmHWM, peakKiB), its
+# resident memory then (rssKiB) and where that lies (from /proc/PID/smaps: the pictures in
+# shared memory, pictureKiB: its frame buffers on Wayland, its MIT-SHM image on X11; other
+# shared memory, such as libdecor's title bar and shadow, otherShmKiB; the heap and other
+# private memory, anonKiB; the pages of the program and its libraries, filesKiB); and its
+# proportional set size (pssKiB) and, with the servers, pssWithServersKiB: the client's PSS and
+# how far each server's PSS grew from just before the client started, so that memory the client
+# and a server share is counted once.
+#
+# Pinned: the client on the first of MEASURE_CORES (default "7 8 9"), the compositors on the
 # second, Xvfb on the third. Builds the default preset, or uses WORMFALL_BUILD_DIR; the plain
 # client is built with WAYLAND_FLOOR_BUILD (default: ../shared/tools/wayland-floor/build beside
 # the checkout).
 set -euo pipefail
 rounds=${1:-3}
 seconds=${2:-20}
-read -r -a cores <<<"${MEASURE_CORES:-10 11 12}"
+read -r -a cores <<<"${MEASURE_CORES:-7 8 9}"
 screenSize=1600x1200
 source "$(dirname "${BASH_SOURCE[0]}")/inXvfb.sh"
 stopStarted "$server"
@@ -30,6 +40,18 @@ floor=$("$floorBuild" "$work/wlfloor")
 nobody=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 
 peak() { awk '/^VmHWM:/ {print $2}' "/proc/$1/status"; }
+pss() { awk '/^Pss:/ {print $2}' "/proc/$1/smaps_rollup"; }
+# The resident memory of PID by kind, as "rssKiB N pictureKiB N otherShmKiB N anonKiB N
+# filesKiB N".
+residentKinds() {
+    awk '
+        /^[0-9a-f]+-[0-9a-f]+ / { name = NF >= 6 ? $6 : ""; for (i = 7; i <= NF; ++i) name = name " " $i
+            kind = name ~ /wormfall-frames|^\/SYSV/ ? "picture" : name ~ /^\/memfd:|^\/dev\/shm/ ? "otherShm" : name == "" || name ~ /^\[/ ? "anon" : "files"
+            next }
+        /^Rss:/ { kb[kind] += $2; total += $2 }
+        END { printf "rssKiB %d pictureKiB %d otherShmKiB %d anonKiB %d filesKiB %d", total,
+              kb["picture"], kb["otherShm"], kb["anon"], kb["files"] }' "/proc/$1/smaps"
+}
 
 # sample NAME SERVERS... -- COMMAND...: one sample of COMMAND beside the servers' pids.
 sample() {
@@ -37,6 +59,8 @@ sample() {
     shift
     while [[ $1 != -- ]]; do servers+=("$1"); shift; done
     shift
+    local p0=()
+    for pid in "${servers[@]}"; do p0+=("$(pss "$pid")"); done
     taskset -c "${cores[0]}" "$@" >/dev/null 2>>"$work/stderr" &
     local child=$!
     sleep 2
@@ -49,8 +73,14 @@ sample() {
     c1=$(cpu "$child")
     for pid in "${servers[@]}"; do s1+=("$(cpu "$pid")"); done
     end=$(date +%s.%N)
-    local hwm
+    local hwm kinds clientPss withServers
     hwm=$(peak "$child")
+    kinds=$(residentKinds "$child")
+    clientPss=$(pss "$child")
+    withServers=$clientPss
+    for i in "${!servers[@]}"; do
+        withServers=$((withServers + $(pss "${servers[$i]}") - ${p0[$i]}))
+    done
     kill -TERM "$child"
     wait "$child" || true
     wall=$(awk -v a="$start" -v b="$end" 'BEGIN {print b - a}')
@@ -62,7 +92,7 @@ sample() {
         line+=" server$i $s"
         total=$(awk -v a="$total" -v b="$s" 'BEGIN {printf "%.2f", a + b}')
     done
-    echo "$line total $total peakKiB $hwm"
+    echo "$line total $total peakKiB $hwm $kinds pssKiB $clientPss pssWithServersKiB $withServers"
 }
 
 # weston in the Xvfb, filling it.
@@ -73,6 +103,15 @@ DISPLAY=":$display" XDG_RUNTIME_DIR="$westonRuntime" taskset -c "${cores[1]}" we
     --socket=wormfall-measure >"$work/weston.log" 2>&1 &
 weston=$!
 stopped+=("$weston")
+# A second weston drawing through GL (Mesa's software renderer), which copies a shared-memory
+# picture out at once and lets the buffer go: the program's memory where one buffer serves.
+glRuntime="$work/weston-gl-runtime"
+mkdir -m 0700 "$glRuntime"
+DISPLAY=":$display" XDG_RUNTIME_DIR="$glRuntime" taskset -c "${cores[1]}" weston \
+    --backend=x11-backend.so --no-config --idle-time=0 --width=1600 --height=1200 \
+    --socket=wormfall-measure-gl >"$work/weston-gl.log" 2>&1 &
+westonGl=$!
+stopped+=("$westonGl")
 # sway headless, as the unprivileged user, with its runtime directory; windows float at their
 # own size.
 swayRuntime=$(mktemp -d /tmp/wormfall-measure-sway-XXXXXX)
@@ -91,23 +130,28 @@ env -i PATH="$PATH" XDG_RUNTIME_DIR="$swayRuntime" WLR_BACKENDS=headless WLR_REN
 sway=$!
 stopped+=("$sway")
 for _ in $(seq 200); do
-    [[ -e $westonRuntime/wormfall-measure && -e $swayRuntime/wayland-1 ]] && break
+    [[ -e $westonRuntime/wormfall-measure && -e $glRuntime/wormfall-measure-gl &&
+        -e $swayRuntime/wayland-1 ]] && break
     sleep 0.05
 done
 [[ -e $westonRuntime/wormfall-measure ]] || { cat "$work/weston.log" >&2; exit 1; }
+[[ -e $glRuntime/wormfall-measure-gl ]] || { cat "$work/weston-gl.log" >&2; exit 1; }
 [[ -e $swayRuntime/wayland-1 ]] || { cat "$work/sway.log" >&2; exit 1; }
 
 onWeston=(env -u DISPLAY XDG_RUNTIME_DIR="$westonRuntime" WAYLAND_DISPLAY=wormfall-measure
           SDL_AUDIODRIVER=dummy)
+onWestonGl=(env -u DISPLAY XDG_RUNTIME_DIR="$glRuntime" WAYLAND_DISPLAY=wormfall-measure-gl
+            SDL_AUDIODRIVER=dummy)
 onSway=("${nobody[@]}" env -u DISPLAY XDG_RUNTIME_DIR="$swayRuntime" WAYLAND_DISPLAY=wayland-1
         SDL_AUDIODRIVER=dummy)
 machineLine
 echo "CPU over $seconds s, percent of one core (weston: server0 weston, server1 Xvfb; sway:"
-echo "server0 sway; X11: server0 Xvfb); peak resident memory of the client:"
+echo "server0 sway; X11: server0 Xvfb); memory in KiB (see the head of this script):"
 for round in $(seq "$rounds"); do
     {
         sample native-weston "$weston" "$server" -- "${onWeston[@]}" "$program" --scale 2
         sample floor-weston "$weston" "$server" -- "${onWeston[@]}" "$floor" 50 20
+        sample native-weston-gl "$westonGl" "$server" -- "${onWestonGl[@]}" "$program" --scale 2
         sample sdl-weston "$weston" "$server" -- "${onWeston[@]}" SDL_VIDEODRIVER=wayland \
             "$program" --scale 2
         sample native-sway "$sway" -- "${onSway[@]}" "$program" --scale 2
@@ -119,7 +163,7 @@ done
 rm -rf "$swayRuntime"
 grep -v '^wormfall: no sound' "$work/stderr" | grep -v '^frames ' >&2 || true
 
-for name in native-weston floor-weston sdl-weston native-sway floor-sway x11; do
+for name in native-weston floor-weston native-weston-gl sdl-weston native-sway floor-sway x11; do
     grep "^$name " "$work/results" | awk -v name="$name" '
         { for (i = 2; i < NF; i += 2) { v[$i] = $(i + 1)
               if (NR == 1 || $(i + 1) < lo[$i]) lo[$i] = $(i + 1)

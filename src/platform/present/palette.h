@@ -34,4 +34,23 @@ inline constexpr std::array<VgaColour, 16> vgaPalette = [] {
     return colours;
 }();
 
+// Where each colour channel lies in a 32-bit destination pixel, and the bits that make it
+// opaque (0 when it has no alpha).
+struct PixelLayout {
+    int redShift = 16;
+    int greenShift = 8;
+    int blueShift = 0;
+    std::uint32_t opaque = 0;
+};
+
+// The 16 colours as 32-bit pixels of that layout.
+inline std::array<std::uint32_t, 16> colourTable(PixelLayout layout) {
+    std::array<std::uint32_t, 16> table{};
+    for (std::size_t c = 0; c < table.size(); ++c)
+        table[c] = layout.opaque | std::uint32_t{vgaPalette[c].red} << layout.redShift |
+                   std::uint32_t{vgaPalette[c].green} << layout.greenShift |
+                   std::uint32_t{vgaPalette[c].blue} << layout.blueShift;
+    return table;
+}
+
 } // namespace wormfall

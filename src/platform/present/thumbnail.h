@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "changes.h"
+#include "palette.h"
 
 namespace wormfall {
 
@@ -37,15 +38,6 @@ struct Thumbnail {
     // frame allocates nothing.
     std::vector<std::uint64_t> moves;
     std::vector<std::uint64_t> whole;
-};
-
-// Where each colour channel lies in a 32-bit destination pixel, and the bits that make it
-// opaque (0 when it has no alpha).
-struct PixelLayout {
-    int redShift = 16;
-    int greenShift = 8;
-    int blueShift = 0;
-    std::uint32_t opaque = 0;
 };
 
 // True when width x height cannot show the picture at a whole scale.

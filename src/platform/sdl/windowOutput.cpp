@@ -1,5 +1,6 @@
 #include "windowOutput.h"
 
+#include "platform/desktop/letGo.h"
 #include "platform/present/palette.h"
 #include "quietStderr.h"
 
@@ -29,14 +30,10 @@ void WindowOutput::open(SDL_Window* window) {
 }
 
 void WindowOutput::close() {
-    if (staging_) SDL_FreeSurface(staging_);
-    staging_ = nullptr;
-    if (unscaled_) SDL_FreeSurface(unscaled_);
-    unscaled_ = nullptr;
-    if (texture_) SDL_DestroyTexture(texture_);
-    texture_ = nullptr;
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    renderer_ = nullptr;
+    letGo(staging_, SDL_FreeSurface);
+    letGo(unscaled_, SDL_FreeSurface);
+    letGo(texture_, SDL_DestroyTexture);
+    letGo(renderer_, SDL_DestroyRenderer);
     surface_ = nullptr;
     window_ = nullptr;
 }
@@ -63,8 +60,7 @@ SDL_Surface* WindowOutput::targetSurface() {
     placement_ = fitPicture(surface->w, surface->h);
     thumbnail_.reset();
     if (needsThumbnail(surface->w, surface->h)) thumbnail_ = fitThumbnail(surface->w, surface->h);
-    if (staging_) SDL_FreeSurface(staging_);
-    staging_ = nullptr;
+    letGo(staging_, SDL_FreeSurface);
     const SDL_PixelFormat* own = surface->format;
     if (own->BytesPerPixel != 4 || own->Rloss != 0 || own->Gloss != 0 || own->Bloss != 0) {
         staging_ =
@@ -73,9 +69,7 @@ SDL_Surface* WindowOutput::targetSurface() {
     }
     const SDL_PixelFormat* format = staging_ ? staging_->format : surface->format;
     layout_ = {format->Rshift, format->Gshift, format->Bshift, format->Amask};
-    for (std::size_t c = 0; c < colours_.size(); ++c)
-        colours_[c] =
-            SDL_MapRGB(format, vgaPalette[c].red, vgaPalette[c].green, vgaPalette[c].blue);
+    colours_ = colourTable(layout_);
     presenter_.everythingNextTime();
     return surface;
 }

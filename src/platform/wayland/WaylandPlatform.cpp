@@ -10,10 +10,11 @@
 #include <cstring>
 #include <utility>
 
+#include <X11/Xcursor/Xcursor.h>
 #include <libdecor.h>
-#include <wayland-cursor.h>
 
 #include "fractional-scale-v1-client-protocol.h"
+#include "platform/desktop/letGo.h"
 #include "platform/native/wallClock.h"
 #include "platform/present/palette.h"
 #include "platform/sdl/quietStderr.h"
@@ -45,6 +46,31 @@ std::string lostConnection(const char* reason = nullptr) {
     return words;
 }
 
+// While it lives, libdecor finds no plugin to draw with (and falls back on none): its plugin
+// folder is a file. The variable is as it was afterwards.
+class PluginsAside {
+  public:
+    explicit PluginsAside(bool aside) : aside_(aside) {
+        if (!aside_) return;
+        if (const char* was = std::getenv(variable)) was_ = was;
+        setenv(variable, "/dev/null", 1);
+    }
+    ~PluginsAside() {
+        if (!aside_) return;
+        if (was_)
+            setenv(variable, was_->c_str(), 1);
+        else
+            unsetenv(variable);
+    }
+    PluginsAside(const PluginsAside&) = delete;
+    PluginsAside& operator=(const PluginsAside&) = delete;
+
+  private:
+    static constexpr const char* variable = "LIBDECOR_PLUGIN_DIR";
+    bool aside_;
+    std::optional<std::string> was_;
+};
+
 } // namespace
 
 // The listeners, as the Wayland libraries call them back with the platform as their data.
@@ -65,6 +91,8 @@ struct WaylandEvents {
             p.shm_ = static_cast<wl_shm*>(bind(&wl_shm_interface, 1));
         } else if (named == "xdg_wm_base") {
             p.shellOffered_ = true; // libdecor binds it itself
+        } else if (named == "zxdg_decoration_manager_v1") {
+            p.titleBarOffered_ = true; // and this one
         } else if (named == wl_seat_interface.name && !p.seat_) {
             p.seat_ = static_cast<wl_seat*>(bind(&wl_seat_interface, seatVersion));
             wl_seat_add_listener(p.seat_, &seatListener, data);
@@ -253,11 +281,8 @@ struct WaylandEvents {
     }();
 };
 
-WaylandPlatform::WaylandPlatform(DesktopOptions options) : options_(std::move(options)) {
-    for (std::size_t c = 0; c < colours_.size(); ++c)
-        colours_[c] = 0xff000000u | std::uint32_t{vgaPalette[c].red} << 16 |
-                      std::uint32_t{vgaPalette[c].green} << 8 | vgaPalette[c].blue;
-}
+WaylandPlatform::WaylandPlatform(DesktopOptions options)
+    : options_(std::move(options)), colours_(colourTable({16, 8, 0, 0xff000000u})) {}
 
 WaylandPlatform::~WaylandPlatform() {
     closeDisplay();
@@ -287,28 +312,21 @@ std::string WaylandPlatform::connect() {
 
 void WaylandPlatform::disconnect() {
     if (!display_) return;
-    if (keyboard_) wl_keyboard_release(keyboard_);
-    keyboard_ = nullptr;
-    if (pointer_) wl_pointer_release(pointer_);
-    pointer_ = nullptr;
+    letGo(keyboard_, wl_keyboard_release);
+    letGo(pointer_, wl_pointer_release);
     pointerInside_ = false;
     keys_.leave();
-    if (seat_) wl_seat_release(seat_);
-    seat_ = nullptr;
+    letGo(seat_, wl_seat_release);
     for (auto& o : outputs_)
         wl_output_release(o.output);
     outputs_.clear();
-    if (fractionalManager_) wp_fractional_scale_manager_v1_destroy(fractionalManager_);
-    fractionalManager_ = nullptr;
-    if (viewporter_) wp_viewporter_destroy(viewporter_);
-    viewporter_ = nullptr;
-    if (shm_) wl_shm_destroy(shm_);
-    shm_ = nullptr;
-    if (compositor_) wl_compositor_destroy(compositor_);
-    compositor_ = nullptr;
+    letGo(fractionalManager_, wp_fractional_scale_manager_v1_destroy);
+    letGo(viewporter_, wp_viewporter_destroy);
+    letGo(shm_, wl_shm_destroy);
+    letGo(compositor_, wl_compositor_destroy);
     shellOffered_ = false;
-    if (registry_) wl_registry_destroy(registry_);
-    registry_ = nullptr;
+    titleBarOffered_ = false;
+    letGo(registry_, wl_registry_destroy);
     wl_display_disconnect(display_);
     display_ = nullptr;
     lost_ = false;
@@ -336,6 +354,10 @@ std::string WaylandPlatform::openDisplay() {
     {
         // libdecor says on standard error which plugin it found, or that it found none.
         const QuietStderr quiet;
+        // Where the compositor draws the title bar (it offers xdg-decoration, which libdecor
+        // asks for by itself) libdecor's own drawing is never used: without its plugin, cairo,
+        // pango and fontconfig are not loaded.
+        const PluginsAside aside(titleBarOffered_);
         decor_ = libdecor_new(display_, &WaylandEvents::decorListener);
     }
     if (!decor_) return "libdecor could not be started";
@@ -418,23 +440,16 @@ void WaylandPlatform::closeDisplay() {
     clearQueuedAudio(audio_);
     closeAudio(audio_);
     buffers_.release();
-    if (frameCallback_) wl_callback_destroy(frameCallback_);
-    frameCallback_ = nullptr;
-    if (frame_) libdecor_frame_unref(frame_);
-    frame_ = nullptr;
-    if (fractional_) wp_fractional_scale_v1_destroy(fractional_);
-    fractional_ = nullptr;
-    if (viewport_) wp_viewport_destroy(viewport_);
-    viewport_ = nullptr;
+    letGo(frameCallback_, wl_callback_destroy);
+    letGo(frame_, libdecor_frame_unref);
+    letGo(fractional_, wp_fractional_scale_v1_destroy);
+    letGo(viewport_, wp_viewport_destroy);
     scale120_ = 0;
-    if (surface_) wl_surface_destroy(surface_);
-    surface_ = nullptr;
-    if (cursorSurface_) wl_surface_destroy(cursorSurface_);
-    cursorSurface_ = nullptr;
-    if (cursorTheme_) wl_cursor_theme_destroy(cursorTheme_);
-    cursorTheme_ = nullptr;
-    if (decor_) libdecor_unref(decor_);
-    decor_ = nullptr;
+    letGo(surface_, wl_surface_destroy);
+    letGo(cursorSurface_, wl_surface_destroy);
+    letGo(cursorImage_, wl_buffer_destroy);
+    loadedCursorScale_ = 0;
+    letGo(decor_, libdecor_unref);
     if (WaylandEvents::current == this) WaylandEvents::current = nullptr;
     if (signalFd_ >= 0) stopWatchingQuitSignals();
     signalFd_ = -1;
@@ -516,6 +531,10 @@ void WaylandPlatform::configure(libdecor_configuration* configuration) {
     libdecor_state* next = libdecor_state_new(width, height);
     libdecor_frame_commit(frame_, next, configuration);
     libdecor_state_free(next);
+    // The title bar and shadow taken away reach the compositor before the picture at the whole
+    // output's size: weston centres the window by what it had with them, and a window as wide
+    // as the output went 12 pixels to the left.
+    if (fullscreen_ && !wasFullscreen && configured_) wl_surface_commit(surface_);
     if (width != width_ || height != height_ || !configured_) redrawAsked_ = true;
     width_ = width;
     height_ = height;
@@ -530,19 +549,39 @@ void WaylandPlatform::setCursor() {
         wl_pointer_set_cursor(pointer_, pointerSerial_, nullptr, 0, 0);
         return;
     }
-    if (!cursorTheme_) cursorTheme_ = wl_cursor_theme_load(nullptr, 24 * bufferScale_, shm_);
-    wl_cursor* cursor =
-        cursorTheme_ ? wl_cursor_theme_get_cursor(cursorTheme_, "left_ptr") : nullptr;
-    if (!cursor || cursor->image_count == 0) return; // the compositor's own, then
-    wl_cursor_image* image = cursor->images[0];
+    if (!loadCursor()) return; // the compositor's own, then
     if (!cursorSurface_) cursorSurface_ = wl_compositor_create_surface(compositor_);
-    wl_surface_set_buffer_scale(cursorSurface_, bufferScale_);
-    wl_surface_attach(cursorSurface_, wl_cursor_image_get_buffer(image), 0, 0);
+    wl_surface_set_buffer_scale(cursorSurface_, cursorScale_);
+    wl_surface_attach(cursorSurface_, cursorImage_, 0, 0);
     wl_surface_damage_buffer(cursorSurface_, 0, 0, INT32_MAX, INT32_MAX);
     wl_surface_commit(cursorSurface_);
-    wl_pointer_set_cursor(pointer_, pointerSerial_, cursorSurface_,
-                          static_cast<std::int32_t>(image->hotspot_x) / bufferScale_,
-                          static_cast<std::int32_t>(image->hotspot_y) / bufferScale_);
+    wl_pointer_set_cursor(pointer_, pointerSerial_, cursorSurface_, cursorHotX_ / cursorScale_,
+                          cursorHotY_ / cursorScale_);
+}
+
+// The arrow alone from the default cursor theme (loading the whole theme, as wayland-cursor
+// does, puts every cursor of it into shared memory: a megabyte).
+bool WaylandPlatform::loadCursor() {
+    if (cursorImage_ && loadedCursorScale_ == bufferScale_) return true;
+    letGo(cursorImage_, wl_buffer_destroy);
+    loadedCursorScale_ = bufferScale_;
+    XcursorImage* image = XcursorLibraryLoadImage("left_ptr", nullptr, 24 * bufferScale_);
+    if (!image) return false;
+    SharedPixels made;
+    const int width = static_cast<int>(image->width), height = static_cast<int>(image->height);
+    if (makeSharedPixels(shm_, "wormfall-cursor", width, height, WL_SHM_FORMAT_ARGB8888, made)
+            .empty()) {
+        std::memcpy(made.pixels, image->pixels, made.bytes);
+        unmapSharedPixels(made);
+        cursorImage_ = made.buffer;
+        // A buffer of a scale must be a whole number of logical pixels; a theme without the
+        // size asked for may give one that is not.
+        cursorScale_ = width % bufferScale_ == 0 && height % bufferScale_ == 0 ? bufferScale_ : 1;
+        cursorHotX_ = static_cast<int>(image->xhot);
+        cursorHotY_ = static_cast<int>(image->yhot);
+    }
+    XcursorImageDestroy(image);
+    return cursorImage_ != nullptr;
 }
 
 bool WaylandPlatform::fitBuffers() {
@@ -615,7 +654,9 @@ void WaylandPlatform::draw() {
     // Held back until the compositor has shown the last frame: a hidden window costs nothing.
     if (!configured_ || frameCallback_ || lost_ || !surface_ || holding_) return;
     if (!fitBuffers()) return;
-    const int free = buffers_.freeBuffer();
+    std::string why;
+    const int free = buffers_.freeBuffer(why);
+    if (!why.empty()) lose(why);
     if (free < 0) return;
     ShmBuffer& buffer = buffers_[free];
     if (!waiting_) {

@@ -31,7 +31,6 @@
 struct libdecor;
 struct libdecor_frame;
 struct libdecor_configuration;
-struct wl_cursor_theme;
 struct wp_viewporter;
 struct wp_viewport;
 struct wp_fractional_scale_manager_v1;
@@ -93,6 +92,7 @@ class WaylandPlatform final : public Platform {
     void configure(libdecor_configuration* configuration);
     void switchFullscreen();
     void setCursor();
+    bool loadCursor();
     void takeEarlyInput(Input& input);
 
     DesktopOptions options_;
@@ -102,6 +102,7 @@ class WaylandPlatform final : public Platform {
     wl_shm* shm_ = nullptr;
     wl_seat* seat_ = nullptr;
     bool shellOffered_ = false;
+    bool titleBarOffered_ = false; // the compositor draws title bars (xdg-decoration)
     std::vector<Output> outputs_;
     wp_viewporter* viewporter_ = nullptr;
     wp_fractional_scale_manager_v1* fractionalManager_ = nullptr;
@@ -126,7 +127,11 @@ class WaylandPlatform final : public Platform {
     wl_pointer* pointer_ = nullptr;
     std::uint32_t pointerSerial_ = 0;
     bool pointerInside_ = false;
-    wl_cursor_theme* cursorTheme_ = nullptr;
+    // The pointer's arrow: the one image of the cursor theme it needs, at the buffer scale.
+    wl_buffer* cursorImage_ = nullptr;
+    int loadedCursorScale_ = 0; // the buffer scale it was loaded for
+    int cursorScale_ = 1;       // its own
+    int cursorHotX_ = 0, cursorHotY_ = 0;
     wl_surface* cursorSurface_ = nullptr;
     WaylandKeyboard keys_;
 

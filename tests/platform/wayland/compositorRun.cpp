@@ -50,6 +50,13 @@ std::string sharedMemoryForTheUser() {
     return {};
 }
 
+pid_t parentOf(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("PPid:", 0) == 0) return std::stoi(line.substr(5));
+    return -1;
+}
+
 } // namespace
 
 const char* compositorName(Compositor compositor) {
@@ -72,6 +79,15 @@ std::vector<std::string> CompositorRun::asUser(const std::vector<std::string>& a
                                      std::string("--regid=") + unprivileged, "--clear-groups"};
     wrapped.insert(wrapped.end(), argv.begin(), argv.end());
     return wrapped;
+}
+
+pid_t CompositorRun::programProcess() const {
+    if (!program_) return -1;
+    // Other tests may run the same program at the same time: the one started here.
+    for (const pid_t pid : processesRunning(programPath_))
+        for (pid_t up = pid; up > 1; up = parentOf(up))
+            if (up == program_->pid()) return pid;
+    return -1;
 }
 
 std::vector<std::string> CompositorRun::clientEnvironment() const {

@@ -67,6 +67,8 @@ class CompositorRun {
     // The variables a client of the compositor needs (the display, the runtime directory).
     std::vector<std::string> clientEnvironment() const;
     ChildProcess& program() { return *program_; }
+    // The process that runs the program itself (below faketime and setpriv); -1 when none.
+    pid_t programProcess() const;
     std::string programErrors() const;
     std::string report() const;
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <tuple>
@@ -93,26 +95,35 @@ TEST_P(CrawlOnCompositor, IsTheRecordersThenTheCreditAndAKeyEndsTheRunWithZero) 
     EXPECT_EQ(run.programErrors(), "");
 }
 
-class WindowOnCompositor : public OnCompositor, public ::testing::TestWithParam<Compositor> {
+template <typename Param>
+class WindowFixture : public OnCompositor, public ::testing::TestWithParam<Param> {
   protected:
-    WindowOnCompositor() : OnCompositor(GetParam()) {}
-    // The program in a window at 1x on a 1280 x 1024 output, crawling.
-    void startWindow() {
+    WindowFixture() : OnCompositor(compositorOf(this->GetParam())) {}
+    static Compositor compositorOf(Compositor c) { return c; }
+    static Compositor compositorOf(const std::tuple<Compositor, int>& p) { return std::get<0>(p); }
+    // The program in a window at `scale` on a 1280 x 1024 output, crawling: at 2x the window
+    // is as wide as the output.
+    void startWindow(int scale = 1) {
         ASSERT_NO_FATAL_FAILURE(startCompositor(1280, 1024));
         if (::testing::Test::IsSkipped()) return;
-        run.startProgram({"--scale", "1"});
-        shown = run.awaitPicture(30, [](const Picture& p) {
+        run.startProgram({"--scale", std::to_string(scale)});
+        const int width = screenWidth * scale, height = screenHeight * scale;
+        shown = run.awaitPicture(30, [&](const Picture& p) {
             const PictureBox b = programBox(p);
-            return b.right - b.left == screenWidth && b.bottom - b.top == screenHeight &&
-                   crawling(cropPicture(p, b.left, b.top, screenWidth, screenHeight));
+            return b.right - b.left == width && b.bottom - b.top == height &&
+                   crawling(cropPicture(p, b.left, b.top, width, height));
         });
         ASSERT_TRUE(shown) << "no window of worms\n" << run.report();
     }
     std::optional<Picture> shown;
 };
+class WindowOnCompositor : public WindowFixture<Compositor> {};
 
-TEST_P(WindowOnCompositor, AltEnterFillsTheOutputWithTheRecordersCrawl) {
-    ASSERT_NO_FATAL_FAILURE(startWindow());
+// From a small window, and from one as wide as the output (which the compositor may have
+// placed partly off it): the whole output, the picture centred in it.
+class AltEnterOnCompositor : public WindowFixture<std::tuple<Compositor, int>> {};
+TEST_P(AltEnterOnCompositor, FillsTheOutputWithTheRecordersCrawl) {
+    ASSERT_NO_FATAL_FAILURE(startWindow(std::get<1>(GetParam())));
     if (::testing::Test::IsSkipped()) return;
     const RecordedCrawl& recorded = recordedCrawl();
     ASSERT_TRUE(run.typeKey("alt+Return"));
@@ -141,6 +152,21 @@ TEST_P(WindowOnCompositor, TheCompositorGoneEndsTheRunWithOneAndTheFailuresWords
     const std::regex words("\nIllegal function call\nin presentFrame: the connection to Wayland "
                            "display [^ ]+ was lost( \\(.*\\))?\n");
     EXPECT_TRUE(std::regex_match(run.programErrors(), words)) << run.programErrors();
+}
+
+// libdecor draws the title bar on weston, which draws none; on sway, which draws its own, its
+// drawing plugin (and with it cairo, pango and fontconfig) is never loaded.
+TEST_P(WindowOnCompositor, LoadsLibdecorsDrawingOnlyWhereTheCompositorDrawsNoTitleBar) {
+    ASSERT_NO_FATAL_FAILURE(startWindow());
+    if (::testing::Test::IsSkipped()) return;
+    const pid_t pid = run.programProcess();
+    ASSERT_GT(pid, 0) << run.report();
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    const std::string mapped{std::istreambuf_iterator<char>(maps), {}};
+    ASSERT_NE(mapped.find("libwayland-client"), std::string::npos) << "maps not read";
+    const bool drawing = mapped.find("libdecor-cairo") != std::string::npos;
+    EXPECT_EQ(drawing, GetParam() == Compositor::weston);
+    EXPECT_EQ(mapped.find("libcairo") != std::string::npos, GetParam() == Compositor::weston);
 }
 
 // On an output of scale 2 the window's logical 640 x 480 is drawn in device pixels, at 2x:
@@ -176,6 +202,12 @@ INSTANTIATE_TEST_SUITE_P(Wayland, CrawlOnCompositor,
                          });
 INSTANTIATE_TEST_SUITE_P(Wayland, WindowOnCompositor, compositors,
                          [](const auto& info) { return std::string(compositorName(info.param)); });
+INSTANTIATE_TEST_SUITE_P(Wayland, AltEnterOnCompositor,
+                         ::testing::Combine(compositors, ::testing::Values(1, 2)),
+                         [](const auto& info) {
+                             return std::string(compositorName(std::get<0>(info.param))) +
+                                    "FromAWindowAt" + std::to_string(std::get<1>(info.param)) + "x";
+                         });
 
 // No compositor where WAYLAND_DISPLAY points: the SDL window on X11 serves, and one line says so.
 using WaylandFallback = WindowTest;
