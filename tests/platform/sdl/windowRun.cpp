@@ -58,8 +58,8 @@ std::string WindowRun::startServer(const std::filesystem::path& dir) {
 }
 
 std::string WindowRun::startWindowManager(const std::filesystem::path& dir) {
-    const int err =
-        open((dir / "openbox.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    managerLog_ = dir / "openbox.txt";
+    const int err = open(managerLog_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     manager_ = std::make_unique<ChildProcess>(
         SpawnSetup{{"openbox", "--sm-disable"}, environment({}), -1, err, -1, -1});
     close(err);
@@ -234,6 +234,16 @@ std::string WindowRun::report() const {
                        (answer.status == 0 ? " answers" : " does not answer") + ", its log:\n" +
                        fileText(serverLog_);
     if (compositor_) text += "weston's log:\n" + fileText(compositorLog_);
+    if (!managerLog_.empty()) {
+        text += "openbox's log:\n" + fileText(managerLog_);
+        // Where a window that was never seen is, if it is at all.
+        const auto windows =
+            runCommand({"sh", "-c",
+                        "for w in $(xdotool search --name '^wormfall$'); do xwininfo -id $w | "
+                        "grep -E 'Window id|Absolute|Width|Height|Map State'; done"},
+                       environment({}), 10);
+        text += "windows named wormfall:\n" + windows.output;
+    }
     return text + "last screenshot: " + lastSeen_ + "\nprogram's standard error:\n" +
            programErrors();
 }

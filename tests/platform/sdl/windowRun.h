@@ -120,6 +120,7 @@ class WindowRun {
     // Declared first, so the program goes before the others and they before their X server.
     std::unique_ptr<ChildProcess> server_;
     std::unique_ptr<ChildProcess> manager_;
+    std::filesystem::path managerLog_;
     std::unique_ptr<ChildProcess> compositor_;
     std::unique_ptr<ChildProcess> program_;
     std::filesystem::path runtimeDir_; // weston's, which holds its socket

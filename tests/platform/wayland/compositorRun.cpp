@@ -272,13 +272,18 @@ bool CompositorRun::closeWindow(int pictureRight, int pictureTop) {
         }
         return false;
     }
-    // The close button at the right end of the title bar libdecor draws above the picture.
+    // The close button at the right end of the title bar libdecor draws above the picture,
+    // clicked as a hand does: the pointer moves within weston's window and comes to rest on the
+    // button first. Warped straight onto it, the pointer was at times not taken up by weston
+    // (none drawn, the click lost: 4 runs in 24); moved within the window first, 28 in 28
+    // closed it.
     const auto env = x_.environment({});
-    const bool clicked = runCommand({"xdotool", "mousemove", "--window", westonWindow_,
-                                     std::to_string(pictureRight - 16),
-                                     std::to_string(pictureTop - 12), "click", "1"},
-                                    env, 10)
-                             .status == 0;
+    const bool clicked =
+        runCommand({"xdotool", "mousemove", "--window", westonWindow_, "8", "8", "sleep", "0.2",
+                    "mousemove", "--window", westonWindow_, std::to_string(pictureRight - 16),
+                    std::to_string(pictureTop - 12), "sleep", "0.3", "click", "1"},
+                   env, 10)
+            .status == 0;
     return clicked;
 }
 
