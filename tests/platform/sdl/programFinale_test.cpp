@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "driver/pacing.h"
 #include "windowRun.h"
@@ -192,20 +193,38 @@ TEST_F(ProgramFinale, KeyFloodEndsAtTheFirstPollOfTheRise) {
             }
         }
     });
-    // The memory as soon as the flood has been typed: the program is still falling then, short
-    // of its own end (whose teardown, in a sanitizer build, takes memory of its own).
+    // The memory as the flood is typed and just after: the program is still falling then, short
+    // of its own end (whose teardown, in a sanitizer build, takes memory of its own). On a busy
+    // machine the program may reach its end while the flood is still being typed: the memory
+    // counted is then the last taken a tenth of a second or more before that end.
+    struct Memory {
+        Clock::time_point at;
+        long resident, peak;
+    };
+    std::vector<Memory> taken;
+    const auto takeMemory = [&] {
+        const Memory m{Clock::now(), statusKb(pid, "VmRSS"), statusKb(pid, "VmHWM")};
+        if (m.resident > 0 && m.peak > 0) taken.push_back(m);
+    };
     int floodStatus = -1;
     Clock::time_point floodDoneAt{};
     while (floodStatus == -1 && secondsBetween(floodAt, Clock::now()) < 15) {
         floodStatus = flood.waitFor(0);
         floodDoneAt = Clock::now();
+        takeMemory();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    const long rssAfter = statusKb(pid, "VmRSS"), peakAfter = statusKb(pid, "VmHWM");
+    takeMemory();
     Clock::time_point endedAt{};
     const auto status = awaitExit(run.program(), 15, endedAt);
     ended = true;
     watcher.join();
+    long rssAfter = -1, peakAfter = -1;
+    for (const Memory& m : taken)
+        if (secondsBetween(m.at, endedAt) >= 0.1) {
+            rssAfter = m.resident;
+            peakAfter = m.peak;
+        }
 
     ASSERT_TRUE(status) << "still running after the flood\n" << run.report();
     EXPECT_EQ(*status, 0) << run.report();
@@ -216,7 +235,7 @@ TEST_F(ProgramFinale, KeyFloodEndsAtTheFirstPollOfTheRise) {
     EXPECT_TRUE(floodStatus == 0 || endedUnderTheFlood) << "xdotool could not type the flood";
     EXPECT_EQ(whiteSeen, 0) << "the figure was placed\n" << run.report();
     EXPECT_GT(pictures, 0);
-    ASSERT_GT(rssAfter, 0) << "the program had ended before the flood was typed";
+    ASSERT_GT(rssAfter, 0) << "the program ended within a tenth of a second of the flood";
     EXPECT_LE(rssAfter - rssBefore, 2048) << "kB resident before " << rssBefore;
     EXPECT_LE(peakAfter - peakBefore, 2048) << "kB peak before " << peakBefore;
     std::printf("key flood: %zu keys typed in %.0f ms; exit %.0f ms after the flood began; "
