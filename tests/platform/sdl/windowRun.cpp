@@ -68,7 +68,12 @@ std::string WindowRun::startWindowManager(const std::filesystem::path& dir) {
     while (Clock::now() < giveUp && manager_->running()) {
         const auto found =
             runCommand({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, environment({}), 5);
-        if (found.status == 0 && found.output.find("window id") != std::string::npos) return {};
+        if (found.status == 0 && found.output.find("window id") != std::string::npos) {
+            // Seen under load and in a fresh root: a window mapped just after openbox had set
+            // that property was never framed nor mapped.
+            if (managesWindows(display_, 30)) return {};
+            return "openbox frames no window: " + fileText(managerLog_);
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return "openbox did not start: " + fileText(dir / "openbox.txt");

@@ -47,6 +47,34 @@ bool askToClose(const std::string& displayName, const std::string& window) {
     return sent != 0;
 }
 
+bool managesWindows(const std::string& displayName, double seconds) {
+    Display* display = openDisplay(displayName);
+    if (!display) return false;
+    const Window root = DefaultRootWindow(display);
+    const Window probe = XCreateSimpleWindow(display, root, 0, 0, 16, 16, 0, 0, 0);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    bool managed = false;
+    while (!managed && std::chrono::steady_clock::now() < giveUp) {
+        XMapWindow(display, probe);
+        XSync(display, False);
+        for (int i = 0; i < 25 && !managed; ++i) {
+            Window parent = 0, top = 0, *children = nullptr;
+            unsigned int count = 0;
+            if (XQueryTree(display, probe, &top, &parent, &children, &count)) {
+                if (children) XFree(children);
+                managed = parent != root;
+            }
+            if (!managed) poll(nullptr, 0, 20);
+        }
+        // A map asked for while the manager was still starting may have been dropped.
+        if (!managed) XUnmapWindow(display, probe);
+    }
+    XDestroyWindow(display, probe);
+    XSync(display, False);
+    XCloseDisplay(display);
+    return managed;
+}
+
 std::optional<WindowArea> windowArea(const std::string& displayName, const std::string& window) {
     Display* display = openDisplay(displayName);
     if (!display) return std::nullopt;

@@ -17,6 +17,11 @@ namespace wormfall::testing {
 // WM_DELETE_WINDOW. False when the display or the window is not to be had.
 bool askToClose(const std::string& display, const std::string& window);
 
+// Whether the window manager takes up a window mapped now: a probe window of its own, mapped
+// again every half second, is framed (reparented) within `seconds`. A manager that has just set
+// its root properties may still be starting, and drop a map asked for then.
+bool managesWindows(const std::string& display, double seconds);
+
 struct WindowArea {
     int x = 0, y = 0, width = 0, height = 0;
 };
