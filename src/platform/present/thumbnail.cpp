@@ -207,7 +207,8 @@ PixelRect convertThumbnailArea(const std::uint8_t* pixels, const std::uint8_t* h
     pixelsOver(ay, screenHeight, area.y, area.y + area.height, y0, y1);
     if (x0 >= x1 || y0 >= y1) return {};
 
-    if (thumbnail.sums.empty()) {
+    const bool fresh = thumbnail.sums.empty();
+    if (fresh) {
         // The sums start from what the destination shows.
         const Block all =
             gatherWhole(held ? held : pixels, thumbnail, 0, ax.size, 0, ay.size, thumbnail.whole);
@@ -217,12 +218,17 @@ PixelRect convertThumbnailArea(const std::uint8_t* pixels, const std::uint8_t* h
                 keptSums(thumbnail, tx, ty) = all.at(tx, ty);
     }
     if (!held) {
-        const Block whole = gatherWhole(pixels, thumbnail, x0, x1, y0, y1, thumbnail.whole);
+        // Sums just made from these very pixels need no second gathering.
+        if (!fresh) {
+            const Block whole = gatherWhole(pixels, thumbnail, x0, x1, y0, y1, thumbnail.whole);
+            for (int ty = y0; ty < y1; ++ty)
+                for (int tx = x0; tx < x1; ++tx)
+                    keptSums(thumbnail, tx, ty) = whole.at(tx, ty);
+        }
         for (int ty = y0; ty < y1; ++ty) {
             std::uint32_t* row = destRow(dest, destPitch, thumbnail, ty);
-            for (int tx = x0; tx < x1; ++tx) {
-                row[tx] = pixelOf(keptSums(thumbnail, tx, ty) = whole.at(tx, ty), layout);
-            }
+            for (int tx = x0; tx < x1; ++tx)
+                row[tx] = pixelOf(keptSums(thumbnail, tx, ty), layout);
         }
         return {thumbnail.originX + x0, thumbnail.originY + y0, x1 - x0, y1 - y0};
     }
