@@ -234,11 +234,7 @@ PixelRect convertThumbnailArea(const std::uint8_t* pixels, const std::uint8_t* h
     }
 
     // The destination shows `held` already: only the thumbnail pixels whose sums move are
-    // rewritten, and the rectangle given back is theirs. Their sums are asked for from memory
-    // before the changes are gathered, so that the two overlap.
-    for (int ty = y0; ty < y1; ++ty)
-        for (int tx = x0; tx < x1; tx += 8)
-            __builtin_prefetch(&keptSums(thumbnail, tx, ty), 1);
+    // rewritten, and the rectangle given back is theirs.
     const Block moves =
         gather(pixels, held, screenWidth, area, thumbnail, x0, x1, y0, y1, thumbnail.moves);
     int left = x1, right = x0, top = y1, bottom = y0;
