@@ -6,6 +6,7 @@
 #include "displayFaults.h"
 #include "hostWindow.h"
 #include "keyTranslation.h"
+#include "platform/native/endingStatus.h"
 #include "platform/native/frameDeadline.h"
 #include "platform/native/wallClock.h"
 #include "platform/options/windowId.h"
@@ -164,6 +165,10 @@ void SdlPlatform::closeDisplay() {
     // now and then died of an X error (BadWindow in a SendEvent), with status 1.
     clearQueuedAudio(audio_);
     closeAudio(audio_);
+    // From here SDL may wait on the display. A loss while it does ends the process with the
+    // status the run has ended with; one that had not ended (the window failed as it opened)
+    // fails.
+    const LossEndsProcess endOnLoss(decidedEndingStatus().value_or(1));
     // Once the display has gone SDL's teardown would wait for it for ever (for an X window's
     // unmap); the window and SDL's video are left to the end of the process.
     const bool lost = window_ && !displayLoss(window_, true).empty();

@@ -5,6 +5,7 @@
 #include <X11/Xproto.h>
 #include <wayland-client-core.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -17,6 +18,7 @@ bool watchedIsRoot = false;
 bool gone = false;
 bool connectionLost = false;
 XErrorHandler earlier = nullptr;
+int statusOnLoss = -1; // what a LossEndsProcess ends the process with; -1 while there is none
 
 int onXError(Display* display, XErrorEvent* error) {
     const bool aboutWindow = error->error_code == BadWindow || error->error_code == BadDrawable;
@@ -33,8 +35,18 @@ int onXError(Display* display, XErrorEvent* error) {
     return earlier ? earlier(display, error) : 0;
 }
 
-// Xlib's own says "X connection to :0 broken"; the program says so its way, later.
+// Not exit(): its handlers and the destructors of static objects would run from inside Xlib,
+// with SDL halfway through a call on the dead connection. What the program has written is all
+// in the standard streams, flushed here as exit() would; it writes no files of its own.
+[[noreturn]] void endAtOnce(int status) {
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
+// Xlib's own says "X connection to :0 broken"; the program says so its way, later. Called for
+// every connection, before its exit handler.
 int onIoError(Display*) {
+    if (statusOnLoss >= 0) endAtOnce(statusOnLoss);
     return 0;
 }
 
@@ -84,6 +96,14 @@ void surviveConnectionLoss(SDL_Window* window) {
     SDL_SysWMinfo info;
     if (windowInfo(window, info) && info.subsystem == SDL_SYSWM_X11)
         XSetIOErrorExitHandler(info.info.x11.display, onConnectionLost, nullptr);
+}
+
+LossEndsProcess::LossEndsProcess(int status) {
+    statusOnLoss = status;
+}
+
+LossEndsProcess::~LossEndsProcess() {
+    statusOnLoss = -1;
 }
 
 std::string displayLoss(SDL_Window* window, bool quitCame) {

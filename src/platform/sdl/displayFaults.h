@@ -32,6 +32,19 @@ bool watchedWindowGone();
 // From now on the X connection of `window` outlives its loss: Xlib notes it here instead of
 // ending the process, and every later request on it does nothing. Nothing happens off X.
 void surviveConnectionLoss(SDL_Window* window);
+// A few of SDL's calls wait for an X event: the window's unmap as SDL_DestroyWindow hides it,
+// its map as it is shown. Once the connection has gone Xlib's wait spins for ever, and so does
+// the process. While a LossEndsProcess lives, the loss of any of SDL's connections (it has a
+// second one, closed in SDL_Quit) ends the process at once with `status` instead, as the run
+// would have ended; take one before the check that the display is still there.
+class LossEndsProcess {
+  public:
+    explicit LossEndsProcess(int status);
+    ~LossEndsProcess();
+    LossEndsProcess(const LossEndsProcess&) = delete;
+    LossEndsProcess& operator=(const LossEndsProcess&) = delete;
+};
+
 // Empty while the display of `window` is there; once it has gone, what to tell the user. On
 // Wayland the compositor's end shows only as the quit event SDL makes of it, so it is looked
 // for only once `quitCame`.
