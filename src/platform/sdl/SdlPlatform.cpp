@@ -76,9 +76,14 @@ std::string SdlPlatform::openDisplay() {
         return why;
     }
 
+    // The display gone while the window opened fails the opening, as its other faults do.
+    if (std::string lost = displayLoss(window_, false); !lost.empty()) {
+        closeDisplay();
+        return lost;
+    }
+
     // Another client's window is watched from the moment it is taken.
     if (!foreign) watchWindow(window_);
-    surviveConnectionLoss(window_);
     display_ = displayConnection(window_);
     // A frame there pumps SDL only when something came, a quit signal among them.
     if (display_.socket >= 0) hearQuitSignals();
@@ -95,12 +100,18 @@ std::string SdlPlatform::openOwnWindow() {
     if (scale <= 0)
         scale =
             SDL_GetDisplayUsableBounds(0, &usable) == 0 ? firstWindowScale(usable.w, usable.h) : 1;
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    // Made hidden and shown at once, as SDL would show it, but mapped first so that a display
+    // gone meanwhile is noticed rather than waited for.
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_ClearError();
     window_ = SDL_CreateWindow("wormfall", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                screenWidth * scale, screenHeight * scale, flags);
     if (!window_) return sdlReasonOr("the window could not be made");
+    surviveConnectionLoss(window_);
+    if (!mapFirst(window_)) return displayLoss(window_, false);
+    SDL_ShowWindow(window_);
+    forgetMapped(window_);
     // SDL gives no reason when the driver has no surface and may not make one.
     if (!SDL_GetWindowSurface(window_) && !output_.openRenderer(window_))
         return sdlReasonOr("the window has no surface to draw on, and no renderer");
@@ -130,6 +141,7 @@ std::string SdlPlatform::openForeignWindow() {
     std::string why;
     window_ = openHostWindow(id, why);
     if (!window_) return why;
+    surviveConnectionLoss(window_);
     SDL_ClearError();
     if (SDL_GetWindowSurface(window_)) return {};
     return sdlReasonOr("no surface to draw on in the window");

@@ -1,9 +1,12 @@
 #include "displayFaults.h"
+#include "displayWait.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 #include <wayland-client-core.h>
+
+#include <chrono>
 
 #include <cstdio>
 #include <cstdlib>
@@ -60,6 +63,19 @@ bool windowInfo(SDL_Window* window, SDL_SysWMinfo& info) {
     return window && SDL_GetWindowWMInfo(window, &info);
 }
 
+bool x11Window(SDL_Window* window, Display*& display, Window& xWindow) {
+    SDL_SysWMinfo info;
+    if (!windowInfo(window, info) || info.subsystem != SDL_SYSWM_X11) return false;
+    display = info.info.x11.display;
+    xWindow = info.info.x11.window;
+    return true;
+}
+
+// The event SDL_ShowWindow waits for.
+Bool isMapOf(Display*, XEvent* event, XPointer window) {
+    return event->type == MapNotify && event->xmap.window == *reinterpret_cast<Window*>(window);
+}
+
 } // namespace
 
 void hearDisplayFaults() {
@@ -96,6 +112,31 @@ void surviveConnectionLoss(SDL_Window* window) {
     SDL_SysWMinfo info;
     if (windowInfo(window, info) && info.subsystem == SDL_SYSWM_X11)
         XSetIOErrorExitHandler(info.info.x11.display, onConnectionLost, nullptr);
+}
+
+bool mapFirst(SDL_Window* window) {
+    Display* display;
+    Window xWindow;
+    if (!x11Window(window, display, xWindow)) return true;
+    XMapRaised(display, xWindow);
+    XFlush(display);
+    const auto arg = reinterpret_cast<XPointer>(&xWindow);
+    XEvent event;
+    // A window manager maps it when it has framed it; as long as that takes, SDL would wait.
+    while (!XCheckIfEvent(display, &event, isMapOf, arg)) {
+        if (connectionLost) return false;
+        waitForDisplay(ConnectionNumber(display), FrameClock::now() + std::chrono::seconds(1));
+    }
+    XPutBackEvent(display, &event);
+    return true;
+}
+
+void forgetMapped(SDL_Window* window) {
+    Display* display;
+    Window xWindow;
+    XEvent event;
+    if (x11Window(window, display, xWindow))
+        XCheckIfEvent(display, &event, isMapOf, reinterpret_cast<XPointer>(&xWindow));
 }
 
 LossEndsProcess::LossEndsProcess(int status) {

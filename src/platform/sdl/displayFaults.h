@@ -32,6 +32,15 @@ bool watchedWindowGone();
 // From now on the X connection of `window` outlives its loss: Xlib notes it here instead of
 // ending the process, and every later request on it does nothing. Nothing happens off X.
 void surviveConnectionLoss(SDL_Window* window);
+// SDL_ShowWindow maps the program's own X window and waits for it to be mapped, which it never
+// is once the connection has gone. mapFirst maps it and waits here instead, noticing a loss
+// (false); its MapNotify is put back at the head of the queue, where SDL finds it should it
+// wait after all (when the loss comes just as SDL asks whether the window is mapped), and
+// dropped by forgetMapped after SDL_ShowWindow, as SDL's own wait would have taken it. Nothing
+// happens off X (true).
+bool mapFirst(SDL_Window* window);
+void forgetMapped(SDL_Window* window);
+
 // A few of SDL's calls wait for an X event: the window's unmap as SDL_DestroyWindow hides it,
 // its map as it is shown. Once the connection has gone Xlib's wait spins for ever, and so does
 // the process. While a LossEndsProcess lives, the loss of any of SDL's connections (it has a

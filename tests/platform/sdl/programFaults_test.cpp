@@ -1,6 +1,6 @@
 // The real program when the screen, its window or the display changes or goes away under it:
 // the root window resized under --root, its own window destroyed by another client, and the X
-// server ended while it runs or while it closes its window.
+// server ended while it runs, while it opens its window or while it closes it.
 #include <signal.h>
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "windowRun.h"
+#include "xClient.h"
 
 namespace wormfall {
 namespace {
@@ -110,6 +111,20 @@ TEST_F(ProgramFaults, XServerGoneIsAFailure) {
         EXPECT_TRUE(std::find(expected.begin(), expected.end(), errors) != expected.end())
             << errors;
     }
+}
+
+// The X server ended while the program waits for its window to be shown, before the run has
+// drawn anything: the opening fails as it does without a display, with status 1.
+TEST_F(ProgramFaults, XServerGoneWhileTheWindowOpensFailsTheOpening) {
+    DroppedMap dropped(run.display());
+    run.startProgram(dir.path);
+    ASSERT_TRUE(dropped.awaitRequest(20)) << run.report();
+    run.stopServer();
+    EXPECT_EQ(run.program().waitFor(10), 1) << run.programErrors();
+    EXPECT_EQ(run.programErrors(),
+              "\nIllegal function call\nin setGraphicsMode: the connection to X "
+              "display " +
+                  run.display() + " was lost\n");
 }
 
 // The X server gone while the program closes its window after SIGTERM (as a logout ends both):
