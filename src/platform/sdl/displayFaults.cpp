@@ -1,5 +1,4 @@
 #include "displayFaults.h"
-#include "displayWait.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
@@ -7,10 +6,11 @@
 #include <wayland-client-core.h>
 
 #include <chrono>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "displayWait.h"
 
 namespace wormfall {
 namespace {

@@ -3,7 +3,9 @@
 // the display itself going away (the X server or the Wayland compositor ended). Xlib's default
 // handlers would print a report of their own and end the process with status 1 in the middle
 // of SDL; the handlers here note the fault instead, and the backend ends the run the program's
-// way: a window gone as a window closed (quietly, status 0), a display gone as a failure.
+// way: a window gone as a window closed (quietly, status 0), a display gone as a failure. Where
+// SDL itself would wait for ever on a connection that has gone, the window is mapped here
+// first, or the process ends at once.
 #pragma once
 
 #include <string>
@@ -32,6 +34,7 @@ bool watchedWindowGone();
 // From now on the X connection of `window` outlives its loss: Xlib notes it here instead of
 // ending the process, and every later request on it does nothing. Nothing happens off X.
 void surviveConnectionLoss(SDL_Window* window);
+
 // SDL_ShowWindow maps the program's own X window and waits for it to be mapped, which it never
 // is once the connection has gone. mapFirst maps it and waits here instead, noticing a loss
 // (false); its MapNotify is put back at the head of the queue, where SDL finds it should it
