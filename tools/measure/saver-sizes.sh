@@ -14,7 +14,9 @@ set -euo pipefail
 seconds=${1:-10}
 core=${2:-14}
 rounds=${3:-3}
-sizes=(1x1 100x75 320x200 640x480)
+# SAVER_SIZES gives the sizes in another order (they start in turn, and the machine may favour
+# one started earlier or later): "640x480 320x200 100x75 1x1".
+read -ra sizes <<<"${SAVER_SIZES:-1x1 100x75 320x200 640x480}"
 screenSize=640x480
 source "$(dirname "${BASH_SOURCE[0]}")/inXvfb.sh"
 stopStarted "$server"

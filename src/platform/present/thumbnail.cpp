@@ -25,6 +25,21 @@ ThumbnailAxis mapAxis(int source, int size) {
         axis.underWeight[static_cast<std::size_t>(s)] =
             static_cast<std::uint32_t>(std::min((t + 1) * source, (s + 1) * size) - s * size);
     }
+    for (int t = 0; t < size; ++t)
+        axis.span = std::max(axis.span, ((t + 1) * source - 1) / size - t * source / size + 1);
+    axis.start.resize(static_cast<std::size_t>(size));
+    axis.weights.resize(static_cast<std::size_t>(size * axis.span));
+    for (int t = 0; t < size; ++t) {
+        const int start = std::min(t * source / size, source - axis.span);
+        axis.start[static_cast<std::size_t>(t)] = start;
+        for (int k = 0; k < axis.span; ++k) {
+            const int s = start + k;
+            const int overlap =
+                std::min((t + 1) * source, (s + 1) * size) - std::max(t * source, s * size);
+            axis.weights[static_cast<std::size_t>(t * axis.span + k)] =
+                static_cast<std::uint32_t>(std::max(overlap, 0));
+        }
+    }
     return axis;
 }
 
@@ -74,9 +89,13 @@ constexpr std::array<std::uint64_t, 16> stepsOf = [] {
 static_assert(stepsOf[0] == 0);
 constexpr std::array<std::uint8_t, screenWidth> blackRow{};
 
+// The most screen pixels one thumbnail pixel is read from when averaged anew (8 x 8, a 100 x 75
+// preview's): at 1 x 1 a frame would read the whole screen for every changed area.
+constexpr int mostReadAnew = 64;
+
 // One thumbnail pixel's colour from its sums: each of its products of weights add up to
 // 640 x 480.
-std::uint32_t pixelOf(std::uint64_t sums, PixelLayout layout) {
+inline std::uint32_t pixelOf(std::uint64_t sums, PixelLayout layout) {
     constexpr std::uint32_t total = screenWidth * screenHeight;
     const auto level = [&](int field) {
         const auto steps =
@@ -161,6 +180,36 @@ Block gatherWhole(const std::uint8_t* pixels, const Thumbnail& thumbnail, int x0
     return gather(pixels, blackRow.data(), 0, under, thumbnail, x0, x1, y0, y1, cells);
 }
 
+// Thumbnail pixels [x0, x1) of row ty averaged anew from the screen under them, `across` screen
+// pixels wide each: a count known when built lets each pixel's reads be laid out in a row. The
+// rows read are those of ty alone, the same for the whole row.
+template <int across>
+void averageRow(const std::uint8_t* pixels, const Thumbnail& thumbnail, int x0, int x1, int ty,
+                PixelLayout layout, std::uint32_t* row) {
+    const ThumbnailAxis& ax = thumbnail.across;
+    const ThumbnailAxis& ay = thumbnail.down;
+    const int span = across > 0 ? across : ax.span;
+    const std::uint8_t* top =
+        pixels + static_cast<std::ptrdiff_t>(ay.start[static_cast<std::size_t>(ty)]) * screenWidth;
+    const std::uint32_t* wy = ay.weights.data() + static_cast<std::ptrdiff_t>(ty) * ay.span;
+    int rows = ay.span;
+    while (wy[rows - 1] == 0)
+        --rows;
+    for (int tx = x0; tx < x1; ++tx) {
+        const std::uint8_t* under = top + ax.start[static_cast<std::size_t>(tx)];
+        const std::uint32_t* wx = ax.weights.data() + static_cast<std::ptrdiff_t>(tx) * span;
+        std::uint64_t sums = 0;
+        for (int ky = 0; ky < rows; ++ky, under += screenWidth) {
+            std::uint64_t line = 0;
+#pragma GCC unroll 4
+            for (int kx = 0; kx < span; ++kx)
+                line += wx[kx] * stepsOf[under[kx] & 15];
+            sums += wy[ky] * line;
+        }
+        row[tx] = pixelOf(sums, layout);
+    }
+}
+
 std::uint32_t* destRow(void* dest, int destPitch, const Thumbnail& thumbnail, int ty) {
     return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(dest) +
                                             static_cast<std::ptrdiff_t>(thumbnail.originY + ty) *
@@ -194,6 +243,7 @@ Thumbnail fitThumbnail(int width, int height) {
     thumbnail.originY = (height - down) / 2;
     thumbnail.across = mapAxis(screenWidth, across);
     thumbnail.down = mapAxis(screenHeight, down);
+    thumbnail.averagedAnew = thumbnail.across.span * thumbnail.down.span <= mostReadAnew;
     return thumbnail;
 }
 
@@ -206,6 +256,17 @@ PixelRect convertThumbnailArea(const std::uint8_t* pixels, const std::uint8_t* h
     pixelsOver(ax, screenWidth, area.x, area.x + area.width, x0, x1);
     pixelsOver(ay, screenHeight, area.y, area.y + area.height, y0, y1);
     if (x0 >= x1 || y0 >= y1) return {};
+
+    if (thumbnail.averagedAnew) {
+        const auto average = ax.span == 1   ? averageRow<1>
+                             : ax.span == 2 ? averageRow<2>
+                             : ax.span == 3 ? averageRow<3>
+                             : ax.span == 4 ? averageRow<4>
+                                            : averageRow<0>;
+        for (int ty = y0; ty < y1; ++ty)
+            average(pixels, thumbnail, x0, x1, ty, layout, destRow(dest, destPitch, thumbnail, ty));
+        return {thumbnail.originX + x0, thumbnail.originY + y0, x1 - x0, y1 - y0};
+    }
 
     const bool fresh = thumbnail.sums.empty();
     if (fresh) {

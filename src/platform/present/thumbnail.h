@@ -2,11 +2,12 @@
 // shrunk to fit with its shape kept, centred, and each thumbnail pixel the average colour of
 // the screen area under it, every screen pixel weighted by how much of it lies there. Sampling
 // rows and columns instead would drop most one-pixel worm lines; averaged, they show fainter.
-// The weights are whole numbers worked out once per size, so the averages are exact. Each
-// thumbnail pixel's weighted sums are kept from frame to frame, so that a frame costs what
-// changed in it, not the whole screen area under each thumbnail pixel it reaches (in a 1 x 1
-// window, every changed area would reach the whole screen), and only the thumbnail pixels whose
-// colour may have moved are written.
+// The weights are whole numbers worked out once per size, so the averages are exact. Where a
+// thumbnail pixel is read from at most 8 x 8 screen pixels (a 100 x 75 preview and larger), those
+// over a changed area are averaged anew. In smaller ones each thumbnail pixel's weighted sums are
+// kept from frame to frame instead, so that a frame costs what changed in it, not the whole
+// screen area under each thumbnail pixel it reaches (in a 1 x 1 window, every changed area would
+// reach the whole screen), and only the thumbnail pixels whose colour may have moved are written.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +25,12 @@ struct ThumbnailAxis {
     int size = 0;
     std::vector<int> under;
     std::vector<std::uint32_t> underWeight;
+    // The other way round: thumbnail pixel t lies over the `span` screen pixels from start[t]
+    // with the weights weights[t * span ...], 0 for those outside it; span is the most any
+    // thumbnail pixel lies over.
+    int span = 0;
+    std::vector<int> start;
+    std::vector<std::uint32_t> weights;
 };
 
 struct Thumbnail {
@@ -31,6 +38,10 @@ struct Thumbnail {
     int originY = 0;
     ThumbnailAxis across;
     ThumbnailAxis down;
+    // Where few screen pixels lie under each thumbnail pixel, those over a change are averaged
+    // anew from the screen: reading a few pixels just drawn is cheaper than the kept sums, which
+    // are many then and have mostly left the processor's caches while the program slept.
+    bool averagedAnew = false;
     // Red, green and blue, weighted, of each thumbnail pixel (row by row) as last converted,
     // packed into one number each; empty until a conversion has made all of them.
     std::vector<std::uint64_t> sums;
@@ -49,10 +60,10 @@ Thumbnail fitThumbnail(int width, int height);
 // Converts the thumbnail pixels that lie over `area` of the indexed picture (as Screen::pixels)
 // into dest, 32-bit pixels whose rows lie destPitch bytes apart, big enough for the thumbnail
 // at its origin. Returns the part of the destination written (empty when none). With `held`,
-// the indices the destination was last converted from (as convertArea's `shown`), only the
-// pixels of `area` that differ from them are looked at, only the thumbnail pixels they move are
-// written, and the areas of one frame must not overlap. Without, every screen pixel under the
-// area's thumbnail pixels is looked at, and all those thumbnail pixels are written.
+// the indices the destination was last converted from (as convertArea's `shown`), and kept sums,
+// only the pixels of `area` that differ from them are looked at, only the thumbnail pixels they
+// move are written, and the areas of one frame must not overlap. Otherwise every screen pixel
+// under the area's thumbnail pixels is looked at, and all those thumbnail pixels are written.
 PixelRect convertThumbnailArea(const std::uint8_t* pixels, const std::uint8_t* held, PixelRect area,
                                Thumbnail& thumbnail, PixelLayout layout, void* dest, int destPitch);
 

@@ -130,7 +130,7 @@ TEST(Thumbnail, EachPixelIsTheAverageOfTheAreaUnderIt) {
 TEST(Thumbnail, AChangedAreaRewritesEveryPixelItReachesAndNoOther) {
     const std::vector<std::uint8_t> before = patternedScreen();
     const PixelRect areas[] = {{16, 8, 16, 8}, {624, 472, 16, 8}, {0, 0, 1, 1}, {333, 0, 3, 480}};
-    const struct { int width, height; } sizes[] = {{320, 200}, {100, 75}, {639, 479}};
+    const struct { int width, height; } sizes[] = {{320, 200}, {100, 75}, {639, 479}, {40, 30}};
     for (const auto& size : sizes)
         for (const PixelRect& area : areas) {
             std::vector<std::uint8_t> after = before;
