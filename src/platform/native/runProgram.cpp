@@ -2,6 +2,7 @@
 
 #include "driver/phases.h"
 #include "driver/saver.h"
+#include "endingStatus.h"
 #include "runStep.h"
 
 namespace wormfall {
@@ -15,8 +16,10 @@ RunEnd runStory(Services& sv, AnimationState& st) {
 // The steps after the story: the closing words it may call for, then the shut-down.
 RunResult finish(Services& sv, const RunEnd& end) {
     const std::optional<RunEnd> later = runStep([&] { closingWords(sv, end); });
+    const RunResult result = resultOf(end, later ? &*later : nullptr);
+    decideEndingStatus(result.status); // for a shut-down that cannot finish
     shutDown(sv);
-    return resultOf(end, later ? &*later : nullptr);
+    return result;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "displayFaults.h"
 #include "hostWindow.h"
 #include "keyTranslation.h"
+#include "platform/native/endingStatus.h"
 #include "platform/native/frameDeadline.h"
 #include "platform/native/wallClock.h"
 #include "platform/options/windowId.h"
@@ -75,9 +76,14 @@ std::string SdlPlatform::openDisplay() {
         return why;
     }
 
+    // The display gone while the window opened fails the opening, as its other faults do.
+    if (std::string lost = displayLoss(window_, false); !lost.empty()) {
+        closeDisplay();
+        return lost;
+    }
+
     // Another client's window is watched from the moment it is taken.
     if (!foreign) watchWindow(window_);
-    surviveConnectionLoss(window_);
     display_ = displayConnection(window_);
     // A frame there pumps SDL only when something came, a quit signal among them.
     if (display_.socket >= 0) hearQuitSignals();
@@ -94,12 +100,18 @@ std::string SdlPlatform::openOwnWindow() {
     if (scale <= 0)
         scale =
             SDL_GetDisplayUsableBounds(0, &usable) == 0 ? firstWindowScale(usable.w, usable.h) : 1;
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    // Made hidden and shown at once, as SDL would show it, but mapped first so that a display
+    // gone meanwhile is noticed rather than waited for.
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_ClearError();
     window_ = SDL_CreateWindow("wormfall", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                screenWidth * scale, screenHeight * scale, flags);
     if (!window_) return sdlReasonOr("the window could not be made");
+    surviveConnectionLoss(window_);
+    if (!mapFirst(window_)) return displayLoss(window_, false);
+    SDL_ShowWindow(window_);
+    forgetMapped(window_);
     // SDL gives no reason when the driver has no surface and may not make one.
     if (!SDL_GetWindowSurface(window_) && !output_.openRenderer(window_))
         return sdlReasonOr("the window has no surface to draw on, and no renderer");
@@ -129,6 +141,7 @@ std::string SdlPlatform::openForeignWindow() {
     std::string why;
     window_ = openHostWindow(id, why);
     if (!window_) return why;
+    surviveConnectionLoss(window_);
     SDL_ClearError();
     if (SDL_GetWindowSurface(window_)) return {};
     return sdlReasonOr("no surface to draw on in the window");
@@ -164,6 +177,10 @@ void SdlPlatform::closeDisplay() {
     // now and then died of an X error (BadWindow in a SendEvent), with status 1.
     clearQueuedAudio(audio_);
     closeAudio(audio_);
+    // From here SDL may wait on the display. A loss while it does ends the process with the
+    // status the run has ended with; one that had not ended (the window failed as it opened)
+    // fails.
+    const LossEndsProcess endOnLoss(decidedEndingStatus().value_or(1));
     // Once the display has gone SDL's teardown would wait for it for ever (for an X window's
     // unmap); the window and SDL's video are left to the end of the process.
     const bool lost = window_ && !displayLoss(window_, true).empty();

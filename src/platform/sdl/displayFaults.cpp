@@ -5,8 +5,12 @@
 #include <X11/Xproto.h>
 #include <wayland-client-core.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "displayWait.h"
 
 namespace wormfall {
 namespace {
@@ -17,6 +21,7 @@ bool watchedIsRoot = false;
 bool gone = false;
 bool connectionLost = false;
 XErrorHandler earlier = nullptr;
+int statusOnLoss = -1; // what a LossEndsProcess ends the process with; -1 while there is none
 
 int onXError(Display* display, XErrorEvent* error) {
     const bool aboutWindow = error->error_code == BadWindow || error->error_code == BadDrawable;
@@ -33,8 +38,18 @@ int onXError(Display* display, XErrorEvent* error) {
     return earlier ? earlier(display, error) : 0;
 }
 
-// Xlib's own says "X connection to :0 broken"; the program says so its way, later.
+// Not exit(): its handlers and the destructors of static objects would run from inside Xlib,
+// with SDL halfway through a call on the dead connection. What the program has written is all
+// in the standard streams, flushed here as exit() would; it writes no files of its own.
+[[noreturn]] void endAtOnce(int status) {
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
+// Xlib's own says "X connection to :0 broken"; the program says so its way, later. Called for
+// every connection, before its exit handler.
 int onIoError(Display*) {
+    if (statusOnLoss >= 0) endAtOnce(statusOnLoss);
     return 0;
 }
 
@@ -46,6 +61,19 @@ void onConnectionLost(Display*, void*) {
 bool windowInfo(SDL_Window* window, SDL_SysWMinfo& info) {
     SDL_VERSION(&info.version);
     return window && SDL_GetWindowWMInfo(window, &info);
+}
+
+bool x11Window(SDL_Window* window, Display*& display, Window& xWindow) {
+    SDL_SysWMinfo info;
+    if (!windowInfo(window, info) || info.subsystem != SDL_SYSWM_X11) return false;
+    display = info.info.x11.display;
+    xWindow = info.info.x11.window;
+    return true;
+}
+
+// The event SDL_ShowWindow waits for.
+Bool isMapOf(Display*, XEvent* event, XPointer window) {
+    return event->type == MapNotify && event->xmap.window == *reinterpret_cast<Window*>(window);
 }
 
 } // namespace
@@ -84,6 +112,39 @@ void surviveConnectionLoss(SDL_Window* window) {
     SDL_SysWMinfo info;
     if (windowInfo(window, info) && info.subsystem == SDL_SYSWM_X11)
         XSetIOErrorExitHandler(info.info.x11.display, onConnectionLost, nullptr);
+}
+
+bool mapFirst(SDL_Window* window) {
+    Display* display;
+    Window xWindow;
+    if (!x11Window(window, display, xWindow)) return true;
+    XMapRaised(display, xWindow);
+    XFlush(display);
+    const auto arg = reinterpret_cast<XPointer>(&xWindow);
+    XEvent event;
+    // A window manager maps it when it has framed it; as long as that takes, SDL would wait.
+    while (!XCheckIfEvent(display, &event, isMapOf, arg)) {
+        if (connectionLost) return false;
+        waitForDisplay(ConnectionNumber(display), FrameClock::now() + std::chrono::seconds(1));
+    }
+    XPutBackEvent(display, &event);
+    return true;
+}
+
+void forgetMapped(SDL_Window* window) {
+    Display* display;
+    Window xWindow;
+    XEvent event;
+    if (x11Window(window, display, xWindow))
+        XCheckIfEvent(display, &event, isMapOf, reinterpret_cast<XPointer>(&xWindow));
+}
+
+LossEndsProcess::LossEndsProcess(int status) {
+    statusOnLoss = status;
+}
+
+LossEndsProcess::~LossEndsProcess() {
+    statusOnLoss = -1;
 }
 
 std::string displayLoss(SDL_Window* window, bool quitCame) {

@@ -1,15 +1,18 @@
 // The real program when the screen, its window or the display changes or goes away under it:
 // the root window resized under --root, its own window destroyed by another client, and the X
-// server ended while it runs.
+// server ended while it runs, while it opens its window or while it closes it.
 #include <signal.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "windowRun.h"
+#include "xClient.h"
 
 namespace wormfall {
 namespace {
@@ -108,6 +111,42 @@ TEST_F(ProgramFaults, XServerGoneIsAFailure) {
         EXPECT_TRUE(std::find(expected.begin(), expected.end(), errors) != expected.end())
             << errors;
     }
+}
+
+// The X server ended while the program waits for its window to be shown, before the run has
+// drawn anything: the opening fails as it does without a display, with status 1.
+TEST_F(ProgramFaults, XServerGoneWhileTheWindowOpensFailsTheOpening) {
+    DroppedMap dropped(run.display());
+    run.startProgram(dir.path);
+    ASSERT_TRUE(dropped.awaitRequest(20)) << run.report();
+    run.stopServer();
+    EXPECT_EQ(run.program().waitFor(10), 1) << run.programErrors();
+    EXPECT_EQ(run.programErrors(),
+              "\nIllegal function call\nin setGraphicsMode: the connection to X "
+              "display " +
+                  run.display() + " was lost\n");
+}
+
+// The X server gone while the program closes its window after SIGTERM (as a logout ends both):
+// the run had ended, so the program ends as it would have, with status 0 and not a word. The
+// server is frozen first, so that the teardown's first request waits on it; killed then, the
+// connection is lost inside SDL's calls, whose wait for the window's unmap never ends.
+TEST_F(ProgramFaults, XServerGoneInTheTeardownEndsAsTheRunDid) {
+    WindowRun own; // a server of its own, since it ends it
+    ASSERT_EQ(own.startServer(dir.path), "");
+    own.startProgram(dir.path);
+    ASSERT_FALSE(own.findWindow(20).empty()) << own.report();
+    ASSERT_TRUE(own.awaitPicture(15, crawling)) << own.report();
+    // In the credit's wait no frame is drawn: the program sleeps on the connection alone, so
+    // SIGTERM finds it there and not in a frame's request to the frozen server.
+    ASSERT_TRUE(own.typeKey("question"));
+    ASSERT_TRUE(own.awaitPicture(10, creditShown)) << own.report();
+    ::kill(own.server().pid(), SIGSTOP);
+    ::kill(own.program().pid(), SIGTERM);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ::kill(own.server().pid(), SIGKILL);
+    EXPECT_EQ(own.program().waitFor(5), 0) << own.programErrors();
+    EXPECT_EQ(own.programErrors(), "");
 }
 
 } // namespace

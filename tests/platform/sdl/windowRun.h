@@ -97,6 +97,7 @@ class WindowRun {
     void stopCompositor();
 
     ChildProcess& program() { return *program_; }
+    ChildProcess& server() { return *server_; }
     Clock::time_point programStarted() const { return programStarted_; }
     const std::string& display() const { return display_; }
     const std::string& window() const { return window_; }

@@ -252,4 +252,38 @@ long HostWindow::everyonesInput() {
     return attributes.all_event_masks;
 }
 
+DroppedMap::DroppedMap(const std::string& display) : connection_(openDisplay(display)) {
+    auto* const x = static_cast<Display*>(connection_);
+    if (!x) return;
+    XSelectInput(x, DefaultRootWindow(x), SubstructureRedirectMask);
+    XSync(x, False);
+}
+
+DroppedMap::~DroppedMap() {
+    close();
+}
+
+bool DroppedMap::awaitRequest(double seconds) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (connection_ && std::chrono::steady_clock::now() < giveUp) {
+        auto* const x = static_cast<Display*>(connection_);
+        while (XPending(x) > 0) {
+            XEvent event;
+            XNextEvent(x, &event);
+            if (event.type == MapRequest) {
+                close();
+                return true;
+            }
+        }
+        pollfd watched{ConnectionNumber(x), POLLIN, 0};
+        ::poll(&watched, 1, 50);
+    }
+    return false;
+}
+
+void DroppedMap::close() {
+    if (connection_) XCloseDisplay(static_cast<Display*>(connection_));
+    connection_ = nullptr;
+}
+
 } // namespace wormfall::testing

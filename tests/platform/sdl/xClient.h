@@ -50,6 +50,24 @@ class MapWatch {
     void* connection_ = nullptr; // the Xlib Display
 };
 
+// A window manager's part in a map, taken and dropped: the next window mapped on the display
+// is never shown, so a program waits to see its window for as long as a test likes.
+class DroppedMap {
+  public:
+    explicit DroppedMap(const std::string& display);
+    ~DroppedMap();
+    DroppedMap(const DroppedMap&) = delete;
+    DroppedMap& operator=(const DroppedMap&) = delete;
+
+    // True once a map was asked for within `seconds`. The connection then closes (before the
+    // server ends, which would end this process through Xlib); the map stays undone.
+    bool awaitRequest(double seconds);
+
+  private:
+    void close();
+    void* connection_ = nullptr; // the Xlib Display
+};
+
 // A window of another client, as a screensaver host or a settings dialog's preview makes one:
 // mapped at the top left of the root, with a title, a size hint and input of its own (the
 // pointer's buttons, which only one client may select), so a test sees what the program that
