@@ -143,7 +143,9 @@ struct WaylandEvents {
                                                        outputScale, outputName, outputName};
 
     static void scaleMayHaveChanged(WaylandPlatform& p) {
-        if (p.surface_ && p.wantedScale() != p.bufferScale_) p.redrawAsked_ = true;
+        // At a fractional scale the buffer follows preferred_scale alone.
+        if (p.surface_ && !p.fractional() && p.wantedScale() != p.bufferScale_)
+            p.redrawAsked_ = true;
     }
     static void surfaceEnter(void* data, wl_surface*, wl_output* output) {
         WaylandPlatform& p = of(data);
@@ -159,6 +161,7 @@ struct WaylandEvents {
 
     static void preferredScale(void* data, wp_fractional_scale_v1*, std::uint32_t scale) {
         WaylandPlatform& p = of(data);
+        if (p.scale120_ == static_cast<int>(scale)) return;
         p.scale120_ = static_cast<int>(scale);
         p.redrawAsked_ = true;
     }
@@ -570,10 +573,11 @@ void WaylandPlatform::setCursor() {
 // The arrow alone from the default cursor theme (loading the whole theme, as wayland-cursor
 // does, puts every cursor of it into shared memory: a megabyte).
 bool WaylandPlatform::loadCursor() {
-    if (cursorImage_ && loadedCursorScale_ == bufferScale_) return true;
+    const int scale = fractional() ? wholeScaleAbove(scale120_) : bufferScale_;
+    if (cursorImage_ && loadedCursorScale_ == scale) return true;
     letGo(cursorImage_, wl_buffer_destroy);
-    loadedCursorScale_ = bufferScale_;
-    XcursorImage* image = XcursorLibraryLoadImage("left_ptr", nullptr, 24 * bufferScale_);
+    loadedCursorScale_ = scale;
+    XcursorImage* image = XcursorLibraryLoadImage("left_ptr", nullptr, 24 * scale);
     if (!image) return false;
     SharedPixels made;
     const int width = static_cast<int>(image->width), height = static_cast<int>(image->height);
@@ -584,7 +588,7 @@ bool WaylandPlatform::loadCursor() {
         cursorImage_ = made.buffer;
         // A buffer of a scale must be a whole number of logical pixels; a theme without the
         // size asked for may give one that is not.
-        cursorScale_ = width % bufferScale_ == 0 && height % bufferScale_ == 0 ? bufferScale_ : 1;
+        cursorScale_ = width % scale == 0 && height % scale == 0 ? scale : 1;
         cursorHotX_ = static_cast<int>(image->xhot);
         cursorHotY_ = static_cast<int>(image->yhot);
     }

@@ -24,6 +24,10 @@ int logicalPixels(int device, int scale120) {
     return device * 120 / scale120;
 }
 
+int wholeScaleAbove(int scale120) {
+    return (scale120 + 119) / 120;
+}
+
 int firstWindowScaleOn(int modeWidth, int modeHeight, int outputScale, int scale120) {
     // A compositor gives the whole scale rounded up from the fractional one; a fractional scale
     // that disagrees (KWin tells 1 before the window is placed) is not yet the output's.

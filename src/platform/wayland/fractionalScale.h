@@ -1,6 +1,7 @@
 // The arithmetic of a window drawn at a fractional scale (wp_fractional_scale_v1): its buffer in
-// device pixels, the output's size in logical pixels, and damage that survives the compositor's
-// mapping between the two. Scales are in 120ths, as the protocol gives them.
+// device pixels, the output's size in logical pixels, the pointer's arrow's scale, and damage that
+// survives the compositor's mapping between the two. Scales are in 120ths, as the protocol gives
+// them.
 #pragma once
 
 #include "platform/present/changes.h"
@@ -12,6 +13,10 @@ int devicePixels(int logical, int scale120);
 
 // A device length in whole logical pixels.
 int logicalPixels(int device, int scale120);
+
+// The least whole scale at or above the fractional one: a picture drawn at it is shrunk a little
+// by the compositor, not blurred larger (the pointer's arrow, which has no viewport).
+int wholeScaleAbove(int scale120);
 
 // The scale of a first window on an output of modeWidth x modeHeight device pixels: through its
 // logical size at the fractional scale where that is known (0: not) and agrees with the output's

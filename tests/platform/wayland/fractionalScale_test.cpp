@@ -25,6 +25,14 @@ TEST(FractionalScale, BufferIsTheLogicalSizeAtTheScaleRoundedHalfAway) {
             << c.logical << " at " << c.scale120;
 }
 
+TEST(FractionalScale, ThePointersArrowIsDrawnAtTheWholeScaleAbove) {
+    struct Case {
+        int scale120, whole;
+    } const cases[] = {{90, 1}, {120, 1}, {121, 2}, {150, 2}, {180, 2}, {240, 2}, {241, 3}};
+    for (const Case& c : cases)
+        EXPECT_EQ(wholeScaleAbove(c.scale120), c.whole) << c.scale120;
+}
+
 TEST(FractionalScale, FirstWindowFitsTheOutputsLogicalSize) {
     struct Case {
         int modeWidth, modeHeight, outputScale, scale120, windowScale;
