@@ -14,6 +14,7 @@
 #include <libdecor.h>
 
 #include "fractional-scale-v1-client-protocol.h"
+#include "fractionalScale.h"
 #include "platform/desktop/letGo.h"
 #include "platform/native/wallClock.h"
 #include "platform/present/palette.h"
@@ -142,7 +143,9 @@ struct WaylandEvents {
                                                        outputScale, outputName, outputName};
 
     static void scaleMayHaveChanged(WaylandPlatform& p) {
-        if (p.surface_ && p.wantedScale() != p.bufferScale_) p.redrawAsked_ = true;
+        // At a fractional scale the buffer follows preferred_scale alone.
+        if (p.surface_ && !p.fractional() && p.wantedScale() != p.bufferScale_)
+            p.redrawAsked_ = true;
     }
     static void surfaceEnter(void* data, wl_surface*, wl_output* output) {
         WaylandPlatform& p = of(data);
@@ -158,6 +161,7 @@ struct WaylandEvents {
 
     static void preferredScale(void* data, wp_fractional_scale_v1*, std::uint32_t scale) {
         WaylandPlatform& p = of(data);
+        if (p.scale120_ == static_cast<int>(scale)) return;
         p.scale120_ = static_cast<int>(scale);
         p.redrawAsked_ = true;
     }
@@ -332,6 +336,13 @@ void WaylandPlatform::disconnect() {
     lost_ = false;
 }
 
+int WaylandPlatform::firstScale() const {
+    const Output* first = outputs_.empty() ? nullptr : &outputs_.front();
+    if (!first || first->width <= 0) return 1;
+    return firstWindowScaleOn(first->width, first->height, first->scale,
+                              fractional() ? scale120_ : 0);
+}
+
 int WaylandPlatform::wantedScale() const {
     int scale = 0;
     for (const Output& o : outputs_)
@@ -373,13 +384,7 @@ std::string WaylandPlatform::openDisplay() {
     bufferScale_ = wantedScale();
 
     // The first size: as asked, or the largest whole multiple that fits the first output.
-    int scale = options_.scale;
-    if (scale <= 0) {
-        const Output* first = outputs_.empty() ? nullptr : &outputs_.front();
-        scale = first && first->width > 0
-                    ? firstWindowScale(first->width / first->scale, first->height / first->scale)
-                    : 1;
-    }
+    const int scale = options_.scale > 0 ? options_.scale : firstScale();
     floatingWidth_ = screenWidth * scale;
     floatingHeight_ = screenHeight * scale;
     {
@@ -512,6 +517,12 @@ void WaylandPlatform::configure(libdecor_configuration* configuration) {
     const bool stated = libdecor_configuration_get_window_state(configuration, &state);
     const bool wasFullscreen = fullscreen_;
     if (stated) fullscreen_ = (state & LIBDECOR_WINDOW_STATE_FULLSCREEN) != 0;
+    // The fractional scale comes with the first configure, and with it the output's true
+    // logical size: its whole scale is rounded up from the fractional one.
+    if (!configured_ && options_.scale <= 0 && fractional()) {
+        floatingWidth_ = screenWidth * firstScale();
+        floatingHeight_ = screenHeight * firstScale();
+    }
     int width = 0, height = 0;
     // No size given: the window chooses, and keeps its floating size.
     if (!libdecor_configuration_get_content_size(configuration, frame_, &width, &height) ||
@@ -562,10 +573,11 @@ void WaylandPlatform::setCursor() {
 // The arrow alone from the default cursor theme (loading the whole theme, as wayland-cursor
 // does, puts every cursor of it into shared memory: a megabyte).
 bool WaylandPlatform::loadCursor() {
-    if (cursorImage_ && loadedCursorScale_ == bufferScale_) return true;
+    const int scale = fractional() ? wholeScaleAbove(scale120_) : bufferScale_;
+    if (cursorImage_ && loadedCursorScale_ == scale) return true;
     letGo(cursorImage_, wl_buffer_destroy);
-    loadedCursorScale_ = bufferScale_;
-    XcursorImage* image = XcursorLibraryLoadImage("left_ptr", nullptr, 24 * bufferScale_);
+    loadedCursorScale_ = scale;
+    XcursorImage* image = XcursorLibraryLoadImage("left_ptr", nullptr, 24 * scale);
     if (!image) return false;
     SharedPixels made;
     const int width = static_cast<int>(image->width), height = static_cast<int>(image->height);
@@ -576,7 +588,7 @@ bool WaylandPlatform::loadCursor() {
         cursorImage_ = made.buffer;
         // A buffer of a scale must be a whole number of logical pixels; a theme without the
         // size asked for may give one that is not.
-        cursorScale_ = width % bufferScale_ == 0 && height % bufferScale_ == 0 ? bufferScale_ : 1;
+        cursorScale_ = width % scale == 0 && height % scale == 0 ? scale : 1;
         cursorHotX_ = static_cast<int>(image->xhot);
         cursorHotY_ = static_cast<int>(image->yhot);
     }
@@ -585,11 +597,11 @@ bool WaylandPlatform::loadCursor() {
 }
 
 bool WaylandPlatform::fitBuffers() {
-    const bool fractional = viewport_ && scale120_ > 0;
+    const bool fractional = this->fractional();
     const int scale = fractional ? 1 : wantedScale();
     // A fractional scale is drawn at its device pixels and shown at the logical size.
-    const int width = fractional ? (width_ * scale120_ + 60) / 120 : width_ * scale;
-    const int height = fractional ? (height_ * scale120_ + 60) / 120 : height_ * scale;
+    const int width = fractional ? devicePixels(width_, scale120_) : width_ * scale;
+    const int height = fractional ? devicePixels(height_, scale120_) : height_ * scale;
     if (buffers_.made() && width == buffers_.width() && height == buffers_.height() &&
         scale == bufferScale_)
         return true;
@@ -624,11 +636,16 @@ void WaylandPlatform::commit(ShmBuffer& buffer, bool whole) {
     } else {
         // What changed since the frame committed before, which the compositor shows now.
         const int s = placement_.scale;
+        const int scale120 = fractional() ? scale120_ : 120 * bufferScale_;
         const PixelRect* changed = presenter_.frameChanges();
         for (int i = 0; i < presenter_.frameChangeCount(); ++i) {
             const PixelRect& r = changed[i];
-            wl_surface_damage_buffer(surface_, placement_.originX + r.x * s,
-                                     placement_.originY + r.y * s, r.width * s, r.height * s);
+            const PixelRect d =
+                onWholeLogicalPixels({placement_.originX + r.x * s, placement_.originY + r.y * s,
+                                      r.width * s, r.height * s},
+                                     scale120, buffers_.width(), buffers_.height());
+            if (d.width > 0 && d.height > 0)
+                wl_surface_damage_buffer(surface_, d.x, d.y, d.width, d.height);
         }
     }
     frameCallback_ = wl_surface_frame(surface_);

@@ -89,6 +89,10 @@ class WaylandPlatform final : public Platform {
     void convertInto(ShmBuffer& buffer, const Update& update);
     void commit(ShmBuffer& buffer, bool whole);
     int wantedScale() const;
+    // The scale of a first window on the first output, when none is asked for.
+    int firstScale() const;
+    // Drawn at the compositor's fractional scale, through the viewport.
+    bool fractional() const { return viewport_ && scale120_ > 0; }
     void configure(libdecor_configuration* configuration);
     void switchFullscreen();
     void setCursor();
