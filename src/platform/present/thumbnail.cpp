@@ -15,6 +15,11 @@ namespace {
 // whole numbers, and each thumbnail pixel's add up to `source`. A screen pixel lies in one
 // thumbnail pixel, or in two.
 ThumbnailAxis mapAxis(int source, int size) {
+    // How much of screen pixel s lies in thumbnail pixel t.
+    const auto overlap = [&](int s, int t) {
+        return static_cast<std::uint32_t>(std::max(
+            std::min((t + 1) * source, (s + 1) * size) - std::max(t * source, s * size), 0));
+    };
     ThumbnailAxis axis;
     axis.size = size;
     axis.under.resize(static_cast<std::size_t>(source));
@@ -22,8 +27,7 @@ ThumbnailAxis mapAxis(int source, int size) {
     for (int s = 0; s < source; ++s) {
         const int t = s * size / source;
         axis.under[static_cast<std::size_t>(s)] = t;
-        axis.underWeight[static_cast<std::size_t>(s)] =
-            static_cast<std::uint32_t>(std::min((t + 1) * source, (s + 1) * size) - s * size);
+        axis.underWeight[static_cast<std::size_t>(s)] = overlap(s, t);
     }
     for (int t = 0; t < size; ++t)
         axis.span = std::max(axis.span, ((t + 1) * source - 1) / size - t * source / size + 1);
@@ -32,13 +36,8 @@ ThumbnailAxis mapAxis(int source, int size) {
     for (int t = 0; t < size; ++t) {
         const int start = std::min(t * source / size, source - axis.span);
         axis.start[static_cast<std::size_t>(t)] = start;
-        for (int k = 0; k < axis.span; ++k) {
-            const int s = start + k;
-            const int overlap =
-                std::min((t + 1) * source, (s + 1) * size) - std::max(t * source, s * size);
-            axis.weights[static_cast<std::size_t>(t * axis.span + k)] =
-                static_cast<std::uint32_t>(std::max(overlap, 0));
-        }
+        for (int k = 0; k < axis.span; ++k)
+            axis.weights[static_cast<std::size_t>(t * axis.span + k)] = overlap(start + k, t);
     }
     return axis;
 }

@@ -520,8 +520,9 @@ void WaylandPlatform::configure(libdecor_configuration* configuration) {
     // The fractional scale comes with the first configure, and with it the output's true
     // logical size: its whole scale is rounded up from the fractional one.
     if (!configured_ && options_.scale <= 0 && fractional()) {
-        floatingWidth_ = screenWidth * firstScale();
-        floatingHeight_ = screenHeight * firstScale();
+        const int scale = firstScale();
+        floatingWidth_ = screenWidth * scale;
+        floatingHeight_ = screenHeight * scale;
     }
     int width = 0, height = 0;
     // No size given: the window chooses, and keeps its floating size.
