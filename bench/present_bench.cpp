@@ -1,11 +1,13 @@
 // The presentation path: the indexed screen turned into a window's 32-bit pixels at scales 1, 2
 // and 3, the whole screen at once; and what a crawl frame really costs the window backend, the
 // sweep plus finding the changed tiles (among the marked ones, or among all) and converting
-// only what changed in them.
+// only what changed in them; and the same without the sweep at each size of a saver's window,
+// the picture at 1x and the thumbnails.
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <bit>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -99,36 +101,58 @@ void crawlFrameChangesConverted(benchmark::State& state) {
         100.0 * static_cast<double>(converted) / frames / (screenWidth * screenHeight);
 }
 
-// The same sweep shown in a window under 640 x 480 (a settings dialog's preview, 320 x 200; a
-// host's 100 x 75; a 1 x 1 window): the changed tiles found and the thumbnail's pixels over them
-// brought up to date from the pixels that changed.
-void crawlFrameThumbnail(benchmark::State& state) {
+// What a paced frame costs the window backend at each size of a saver's window, from a crawl
+// sweep's screen to the destination brought up to date: the changed areas found, converted at
+// 1x (640 x 480) or into the thumbnail (smaller), and the last frame brought up to date; the
+// sweeps are not timed. With Arg 1 the processor's caches are filled with other data before
+// each frame, as when the program wakes on a busy core. sentPixels: how many pixels a frame
+// hands to the display, the rectangles the conversion gives back.
+void pacedFrameAtSize(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    const bool cold = state.range(2) == 1;
     auto run = makePrimedRun(60);
     Screen& screen = run->sv.screen;
     const std::uint8_t* pixels = screen.pixels.data();
-    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
-    Thumbnail thumbnail = fitThumbnail(width, height);
+    const auto colours = argbColours();
     std::vector<std::uint32_t> dest(static_cast<std::size_t>(width * height));
+    const bool small = needsThumbnail(width, height);
+    Thumbnail thumbnail = fitThumbnail(width, height);
+    const Placement placement{1, 0, 0};
+    const auto convert = [&](const PixelRect& area, const std::uint8_t* held) {
+        return small
+                   ? convertThumbnailArea(pixels, held, area, thumbnail, {}, dest.data(), width * 4)
+                   : convertArea(pixels, area, colours, dest.data(), width * 4, width, height,
+                                 placement, held);
+    };
     auto shown = shownCopyOf(screen);
-    convertThumbnailArea(pixels, nullptr, {0, 0, screenWidth, screenHeight}, thumbnail, {},
-                         dest.data(), width * 4);
-    long written = 0;
+    convert({0, 0, screenWidth, screenHeight}, nullptr);
+    // More than a core's own caches hold.
+    std::vector<std::uint64_t> other(std::size_t{4} << 20 >> 3);
+    std::uint64_t otherSum = 0;
+    long sent = 0;
     for (auto _ : state) {
         crawlSweep(run->sv, run->st);
+        if (cold) {
+            for (std::uint64_t& word : other)
+                otherSum += ++word;
+            benchmark::DoNotOptimize(otherSum);
+        }
+        const auto start = std::chrono::steady_clock::now();
         const int count = findChanges(*shown, pixels, touchedTilesOf(screen));
         for (int k = 0; k < count; ++k) {
-            const PixelRect done = convertThumbnailArea(pixels, shown->pixels.data(),
-                                                        shown->changed[static_cast<std::size_t>(k)],
-                                                        thumbnail, {}, dest.data(), width * 4);
-            written += static_cast<long>(done.width) * done.height;
+            const PixelRect done =
+                convert(shown->changed[static_cast<std::size_t>(k)], shown->pixels.data());
+            sent += static_cast<long>(done.width) * done.height;
         }
         acceptChanges(*shown, pixels);
-        clearMarks(screen);
         benchmark::ClobberMemory();
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        clearMarks(screen);
     }
     state.SetItemsProcessed(state.iterations());
-    state.counters["thumbnailPixelsPerFrame"] =
-        static_cast<double>(written) / static_cast<double>(state.iterations());
+    state.counters["sentPixels"] =
+        static_cast<double>(sent) / static_cast<double>(state.iterations());
 }
 
 // A frame in which nothing changed, every tile compared (as after the last frame was reset; with
@@ -145,8 +169,13 @@ void unchangedFrame(benchmark::State& state) {
 
 BENCHMARK(convertWholeScreen)->Arg(1)->Arg(2)->Arg(3);
 BENCHMARK(crawlFrameChangesConverted)->Arg(0)->Arg(1);
-BENCHMARK(crawlFrameThumbnail)->Args({320, 200})->Args({100, 75})->Args({1, 1});
 BENCHMARK(unchangedFrame);
+BENCHMARK(pacedFrameAtSize)
+    ->ArgsProduct({{640}, {480}, {0, 1}})
+    ->ArgsProduct({{320}, {200}, {0, 1}})
+    ->ArgsProduct({{100}, {75}, {0, 1}})
+    ->ArgsProduct({{1}, {1}, {0, 1}})
+    ->UseManualTime();
 
 } // namespace
 } // namespace wormfall

@@ -293,8 +293,9 @@ PixelRect convertThumbnailArea(const std::uint8_t* pixels, const std::uint8_t* h
         return {thumbnail.originX + x0, thumbnail.originY + y0, x1 - x0, y1 - y0};
     }
 
-    // The destination shows `held` already: only the thumbnail pixels whose sums move are
-    // rewritten, and the rectangle given back is theirs.
+    // The destination shows `held` already: only the thumbnail pixels whose colour moves are
+    // rewritten, and the rectangle given back is theirs. A sum moves far more often than its
+    // rounded colour does, and every frame sent costs a round trip to the display.
     const Block moves =
         gather(pixels, held, screenWidth, area, thumbnail, x0, x1, y0, y1, thumbnail.moves);
     int left = x1, right = x0, top = y1, bottom = y0;
@@ -303,7 +304,9 @@ PixelRect convertThumbnailArea(const std::uint8_t* pixels, const std::uint8_t* h
         for (int tx = x0; tx < x1; ++tx) {
             const std::uint64_t moved = moves.at(tx, ty);
             if (moved == 0) continue;
-            row[tx] = pixelOf(keptSums(thumbnail, tx, ty) += moved, layout);
+            const std::uint32_t colour = pixelOf(keptSums(thumbnail, tx, ty) += moved, layout);
+            if (colour == row[tx]) continue;
+            row[tx] = colour;
             left = std::min(left, tx);
             right = std::max(right, tx + 1);
             top = std::min(top, ty);

@@ -7,7 +7,8 @@
 // over a changed area are averaged anew. In smaller ones each thumbnail pixel's weighted sums are
 // kept from frame to frame instead, so that a frame costs what changed in it, not the whole
 // screen area under each thumbnail pixel it reaches (in a 1 x 1 window, every changed area would
-// reach the whole screen), and only the thumbnail pixels whose colour may have moved are written.
+// reach the whole screen), and only the thumbnail pixels whose colour moved are written: in a
+// tiny thumbnail most frames move none, and such a frame need not be sent to the display.
 #pragma once
 
 #include <cstdint>
@@ -60,9 +61,10 @@ Thumbnail fitThumbnail(int width, int height);
 // Converts the thumbnail pixels that lie over `area` of the indexed picture (as Screen::pixels)
 // into dest, 32-bit pixels whose rows lie destPitch bytes apart, big enough for the thumbnail
 // at its origin. Returns the part of the destination written (empty when none). With `held`,
-// the indices the destination was last converted from (as convertArea's `shown`), and kept sums,
-// only the pixels of `area` that differ from them are looked at, only the thumbnail pixels they
-// move are written, and the areas of one frame must not overlap. Otherwise every screen pixel
+// the indices the destination was last converted from (as convertArea's), and kept sums, only
+// the pixels of `area` that differ from them are looked at, only the thumbnail pixels whose
+// colour they move are written (none: an empty rectangle), and the areas of one frame must not
+// overlap. Otherwise every screen pixel
 // under the area's thumbnail pixels is looked at, and all those thumbnail pixels are written.
 PixelRect convertThumbnailArea(const std::uint8_t* pixels, const std::uint8_t* held, PixelRect area,
                                Thumbnail& thumbnail, PixelLayout layout, void* dest, int destPitch);

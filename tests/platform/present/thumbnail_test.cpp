@@ -160,8 +160,9 @@ TEST(Thumbnail, AChangedAreaRewritesEveryPixelItReachesAndNoOther) {
 }
 
 // Frame after frame, converting only the pixels that changed from the ones held (colours going
-// up and down, in tiles apart and in long thin areas, the first frame converted so too) gives
-// exactly what converting each frame whole does, at every size down to 1 x 1.
+// up and down, in tiles apart and in long thin areas, a line across a box otherwise unchanged,
+// the first frame converted so too) gives exactly what converting each frame whole does, at
+// every size down to 1 x 1, and writes nothing outside the rectangles it says.
 TEST(Thumbnail, FramesConvertedFromTheirChangesMatchWholeConversions) {
     const struct {
         int width, height;
@@ -181,13 +182,57 @@ TEST(Thumbnail, FramesConvertedFromTheirChangesMatchWholeConversions) {
                         std::uint8_t& p = next[static_cast<std::size_t>(y * screenWidth + x)];
                         p = static_cast<std::uint8_t>((p + 5 * frame + x) % 16);
                     }
-            for (const PixelRect& area : {areas[frame % 5], areas[(frame + 2) % 5]})
-                convertThumbnailArea(next.data(), held.data(), area, thumbnail, {}, dest.data(),
-                                     dest.pitch());
+            const PixelRect box{200, 100, 64, 64};
+            for (int k = 0; k < box.width; ++k) {
+                const int x = box.x + k, y = box.y + (k * frame) % box.height;
+                std::uint8_t& p = next[static_cast<std::size_t>(y * screenWidth + x)];
+                p = static_cast<std::uint8_t>((p + frame) % 16);
+            }
+            Destination before = dest;
+            std::vector<bool> written(before.pixels.size());
+            for (const PixelRect& area : {areas[frame % 5], areas[(frame + 2) % 5], box}) {
+                const PixelRect done = convertThumbnailArea(
+                    next.data(), held.data(), area, thumbnail, {}, dest.data(), dest.pitch());
+                for (int y = done.y; y < done.y + done.height; ++y)
+                    for (int x = done.x; x < done.x + done.width; ++x)
+                        written[static_cast<std::size_t>(y * size.width + x)] = true;
+            }
             EXPECT_EQ(dest.pixels, convertWhole(next, size.width, size.height).pixels)
                 << size.width << "x" << size.height << ", frame " << frame;
+            for (int y = 0; y < size.height; ++y)
+                for (int x = 0; x < size.width; ++x)
+                    if (!written[static_cast<std::size_t>(y * size.width + x)]) {
+                        ASSERT_EQ(dest.at(x, y), before.at(x, y))
+                            << size.width << "x" << size.height << " pixel " << x << "," << y;
+                    }
             held = next;
         }
+    }
+}
+
+// Where the sums are kept, a change that leaves every colour where it was (one dark blue pixel
+// in the average of the whole screen) writes nothing and gives an empty rectangle, so that such
+// a frame is not sent at all; one that moves a colour (the same pixel in a 16 x 16 average)
+// writes it.
+TEST(Thumbnail, AChangeThatMovesNoColourWritesNothing) {
+    const struct {
+        int width, height;
+        bool moves;
+    } cases[] = {{1, 1, false}, {40, 30, true}};
+    for (const auto& c : cases) {
+        const std::vector<std::uint8_t> before(screenWidth * screenHeight, 0);
+        std::vector<std::uint8_t> after = before;
+        after[static_cast<std::size_t>(100 * screenWidth + 100)] = 1;
+        Destination dest = convertWhole(before, c.width, c.height);
+        Thumbnail thumbnail = fitThumbnail(c.width, c.height);
+        convertThumbnailArea(before.data(), nullptr, wholeScreen, thumbnail, {}, dest.data(),
+                             dest.pitch());
+        const Destination old = dest;
+        const PixelRect done = convertThumbnailArea(after.data(), before.data(), {100, 100, 1, 1},
+                                                    thumbnail, {}, dest.data(), dest.pitch());
+        EXPECT_EQ(dest.pixels, convertWhole(after, c.width, c.height).pixels) << c.width;
+        EXPECT_EQ(done.width * done.height > 0, c.moves) << c.width;
+        EXPECT_EQ(dest.pixels != old.pixels, c.moves) << c.width;
     }
 }
 
