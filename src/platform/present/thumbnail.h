@@ -64,8 +64,8 @@ Thumbnail fitThumbnail(int width, int height);
 // the indices the destination was last converted from (as convertArea's), and kept sums, only
 // the pixels of `area` that differ from them are looked at, only the thumbnail pixels whose
 // colour they move are written (none: an empty rectangle), and the areas of one frame must not
-// overlap. Otherwise every screen pixel
-// under the area's thumbnail pixels is looked at, and all those thumbnail pixels are written.
+// overlap. Otherwise every screen pixel under the area's thumbnail pixels is looked at, and all
+// those thumbnail pixels are written.
 PixelRect convertThumbnailArea(const std::uint8_t* pixels, const std::uint8_t* held, PixelRect area,
                                Thumbnail& thumbnail, PixelLayout layout, void* dest, int destPitch);
 
