@@ -7,19 +7,9 @@
 #include "screen/Services.h"
 
 namespace wormfall {
-namespace {
 
 // The canvas's ImageData is bytes R, G, B, A, which a little-endian word holds in reverse.
-std::uint32_t rgbaWord(VgaColour c) {
-    return 0xff000000u | std::uint32_t{c.blue} << 16 | std::uint32_t{c.green} << 8 | c.red;
-}
-
-} // namespace
-
-WebPlatform::WebPlatform() {
-    for (std::size_t c = 0; c < colours_.size(); ++c)
-        colours_[c] = rgbaWord(vgaPalette[c]);
-}
+WebPlatform::WebPlatform() : colours_(colourTable({0, 8, 16, 0xff000000u})) {}
 
 std::string WebPlatform::openDisplay() {
     presenter_.reset();
