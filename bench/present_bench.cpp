@@ -23,12 +23,9 @@
 namespace wormfall {
 namespace {
 
+// A window's usual 32-bit pixels: alpha, red, green, blue from the top byte down.
 std::array<std::uint32_t, 16> argbColours() {
-    std::array<std::uint32_t, 16> colours{};
-    for (std::size_t c = 0; c < colours.size(); ++c)
-        colours[c] = 0xFF000000u | std::uint32_t{vgaPalette[c].red} << 16 |
-                     std::uint32_t{vgaPalette[c].green} << 8 | vgaPalette[c].blue;
-    return colours;
+    return colourTable({16, 8, 0, 0xFF000000u});
 }
 
 struct Destination {
